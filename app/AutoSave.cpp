@@ -31,9 +31,9 @@ void TMain::TimerTimer()
         return;
     {
         const TFlagScope saving(lifecycle_->autoSaving);
-        // It comes in the middle of the person's typing: what they type
-        // meanwhile waits and goes where they typed it, as the save itself
-        // lets nothing through.
+        // It comes in the middle of the person's work: their clicks too wait
+        // and go where they aimed, as the save itself lets nothing through
+        // and changes nothing on the screen.
         const TQueuedInputKept typing;
         mSaveClick(this);
     }

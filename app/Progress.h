@@ -36,8 +36,8 @@ void HideBusyNote();
 // A progress display with the hourglass, for as long as it lives: the
 // display ends and the cursor shown before comes back on every path out,
 // exceptions included. Displays inside it that were left open end with it.
-// The keyboard and the mouse are held off meanwhile (TInputHold): what the
-// person does during the work changes nothing, then or afterwards.
+// The keyboard and the mouse are held off meanwhile (TInputHold): nothing the
+// person does acts during the work; what they type acts after it, in order.
 class TProgressScope {
 public:
     explicit TProgressScope(const std::string& text);

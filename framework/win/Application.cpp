@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <iterator>
+#include <utility>
 
 TApplication Application;
 
@@ -20,22 +21,26 @@ struct MessageRange {
     UINT first;
     UINT last;
 };
-constexpr MessageRange InputMessages[] = {
-    {WM_KEYFIRST, WM_KEYLAST},
+constexpr MessageRange KeyMessages{WM_KEYFIRST, WM_KEYLAST};
+constexpr MessageRange MouseMessages[] = {
     {WM_MOUSEFIRST, WM_MOUSELAST},
     {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK},
 };
 
-bool IsInputMessage(UINT message)
+bool InRange(UINT message, const MessageRange& range) { return message >= range.first && message <= range.last; }
+
+bool IsMouseMessage(UINT message)
 {
-    return std::any_of(std::begin(InputMessages), std::end(InputMessages),
-                       [message](const MessageRange& range) { return message >= range.first && message <= range.last; });
+    return std::any_of(std::begin(MouseMessages), std::end(MouseMessages),
+                       [message](const MessageRange& range) { return InRange(message, range); });
 }
 
-void DropQueuedInput()
+bool IsInputMessage(UINT message) { return InRange(message, KeyMessages) || IsMouseMessage(message); }
+
+void DropQueuedClicks()
 {
     MSG message{};
-    for (const MessageRange& range : InputMessages) {
+    for (const MessageRange& range : MouseMessages) {
         while (PeekMessageA(&message, nullptr, range.first, range.last, PM_REMOVE)) {
         }
     }
@@ -143,14 +148,12 @@ bool TApplication::DispatchDialogKey(MSG& message)
 
 bool TApplication::ProcessMessage(MSG& message)
 {
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    if (!NextMessage(message))
         return false;
     if (message.message == WM_QUIT) {
         terminated_ = true;
         return true;
     }
-    if (IsHeldInput(message))
-        return true;
     ++handling_;
     // A shortcut's handler runs from here rather than from a window
     // procedure; its error is shown like any other and the loop goes on.
@@ -164,6 +167,68 @@ bool TApplication::ProcessMessage(MSG& message)
     return true;
 }
 
+bool TApplication::NextMessage(MSG& message)
+{
+    if (inputHolds_ == 0) {
+        // The keys held back come as the devices' own would: after what is
+        // posted (the characters the key before made, say).
+        if (!heldPostedKeys_.empty()) {
+            if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE) ||
+                NextHeldPostedKey(message))
+                return true;
+        }
+        return PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
+    }
+    // Posted messages and timers first, as the system orders them; then the
+    // devices' input; then painting. The devices' keys for a disabled window
+    // are never taken out, so they keep their order among themselves and
+    // the key state the system keeps for each of them.
+    for (;;) {
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE)) {
+            if (!IsHeldInput(message))
+                return true;
+            if (InRange(message.message, KeyMessages))
+                heldPostedKeys_.push_back(message);
+            continue;
+        }
+        if (NextDeviceInput(message))
+            return true;
+        return PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT) != FALSE;
+    }
+}
+
+bool TApplication::NextHeldPostedKey(MSG& message)
+{
+    while (!heldPostedKeys_.empty()) {
+        message = heldPostedKeys_.front();
+        heldPostedKeys_.pop_front();
+        // Like the keyboard's own keys, it acts on the control that has the
+        // focus now (a title editor that a key before it opened, say).
+        if (const HWND focus = GetFocus()) {
+            message.hwnd = focus;
+            return true;
+        }
+        if (IsWindow(message.hwnd))
+            return true;
+    }
+    return false;
+}
+
+bool TApplication::NextDeviceInput(MSG& message)
+{
+    for (const MessageRange& range : MouseMessages) {
+        while (PeekMessageA(&message, nullptr, range.first, range.last, PM_REMOVE | PM_QS_INPUT)) {
+            if (!IsHeldInput(message))
+                return true;
+        }
+    }
+    // A key waits where it is, and so do the keys behind it.
+    if (!PeekMessageA(&message, nullptr, KeyMessages.first, KeyMessages.last, PM_NOREMOVE | PM_QS_INPUT) ||
+        IsHeldInput(message))
+        return false;
+    return PeekMessageA(&message, nullptr, KeyMessages.first, KeyMessages.last, PM_REMOVE | PM_QS_INPUT) != FALSE;
+}
+
 bool TApplication::IsHeldInput(const MSG& message) const
 {
     if (inputHolds_ == 0 || !IsInputMessage(message.message) || !message.hwnd)
@@ -175,9 +240,15 @@ void TApplication::HoldInput() { ++inputHolds_; }
 
 void TApplication::ReleaseInput()
 {
-    if (inputHolds_ == 0 || --inputHolds_ > 0 || inputKept_ > 0)
+    if (inputHolds_ == 0 || --inputHolds_ > 0)
         return;
-    DropQueuedInput();
+    if (inputKept_ == 0)
+        DropQueuedClicks();
+    // Keys posted during work that let no message through wait their turn
+    // with those held while messages went through.
+    MSG key{};
+    while (PeekMessageA(&key, nullptr, KeyMessages.first, KeyMessages.last, PM_REMOVE | PM_QS_POSTMESSAGE))
+        heldPostedKeys_.push_back(key);
 }
 
 bool TApplication::PreTranslateKey(const MSG& message)

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -68,7 +69,8 @@ public:
     // runs (see TInputHold). Holds nest; the outermost release ends it.
     void HoldInput();
     void ReleaseInput();
-    // While above zero, the outermost release leaves the queued input alone.
+    // While above zero, the outermost release leaves the queued clicks alone
+    // too.
     void KeepQueuedInput(bool keep) { inputKept_ += keep ? 1 : -1; }
 
     // The main form goes to and comes back from the task bar (or the tray,
@@ -124,6 +126,15 @@ private:
     // Dialog keys of modal and modeless forms, Tab on the main form.
     bool DispatchDialogKey(MSG& message);
     bool ProcessMessage(MSG& message);
+    // Takes the next message the loop may handle now. While the input is
+    // held, a key meant for a disabled window, and every key after it, waits
+    // for the end of the hold; a click meant for one is dropped.
+    bool NextMessage(MSG& message);
+    // The next keyboard or mouse message from the devices that the loop may
+    // handle now.
+    bool NextDeviceInput(MSG& message);
+    // The oldest key posted during a hold that ended, if any is left.
+    bool NextHeldPostedKey(MSG& message);
     // Key preview and shortcuts of the form the key was meant for.
     bool PreTranslateKey(const MSG& message);
     // Keyboard or mouse input for a window that the work holding the input
@@ -146,6 +157,10 @@ private:
     int messageBoxesShown_ = 0;
     int inputHolds_ = 0;
     int inputKept_ = 0;
+    // Keys posted to disabled windows during holds, in order, handled one
+    // at a time once no hold is left: unlike the devices' keys, a posted one
+    // cannot wait in the queue without holding up every message behind it.
+    std::deque<MSG> heldPostedKeys_;
     TForm* activeForm_ = nullptr;
     bool terminated_ = false;
     bool minimized_ = false;
@@ -158,11 +173,13 @@ extern TApplication Application;
 // disables the program's windows and lets messages through to repaint them.
 // A disabled window takes no mouse input, but its focused control still gets
 // the keys, and the loop would run their shortcuts: the tree, the editor and
-// the commands would change the outline under the work. So the loop drops
-// every key and mouse message meant for a disabled window, as under a modal
-// dialog, while a window the work leaves enabled (a message box) still gets
-// its own. What is still queued when the outermost hold ends came during the
-// work too, and goes unhandled rather than be replayed into the outline.
+// the commands would change the outline under the work. So the keys meant
+// for a disabled window stay queued, in the order pressed, and act once the
+// outermost hold ends, as if the work had taken no time: letters go to the
+// control that has the focus then, shortcuts run then. Clicks and the wheel
+// aim at what the screen showed during the work, so the loop drops those,
+// and the outermost release drops what is still queued of them. A window
+// the work leaves enabled (a message box) gets its own input meanwhile.
 class TInputHold {
 public:
     TInputHold() { Application.HoldInput(); }
@@ -171,7 +188,7 @@ public:
     TInputHold& operator=(const TInputHold&) = delete;
 };
 
-// Keeps what the person types during holds inside it for after them: for
+// Keeps the clicks queued during holds inside it for after them too: for
 // work that lets no message through and that the person did not ask for.
 class TQueuedInputKept {
 public:

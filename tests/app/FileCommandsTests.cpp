@@ -36,6 +36,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -627,26 +628,30 @@ namespace {
 class InsertFileKeysTest : public PageTreeTest {};
 }
 
-TEST_F(InsertFileKeysTest, KeysPressedDuringTheWorkChangeNoPageSelectionOrTextAndOpenNothing)
+TEST_F(InsertFileKeysTest, KeysPressedDuringTheWorkActOnceAfterItWhereTheInsertLeftTheCaret)
 {
     std::string text;
     for (int i = 0; i < 3000; ++i)
         text += "Line " + std::to_string(i) + " of a long text file\r\n";
     WriteFileBytes(folder_ / "Long.txt", text);
-    struct Case {
-        const char* keys;
+    const struct {
+        const char* name;
         bool intoTree;
-        WORD key;
-        TShiftState shift;
+        std::function<void(HWND focus)> type;
+        std::string shape;
+        std::string shownText;
     } cases[] = {
-        {"Up", true, VK_UP, 0},
-        {"End", true, VK_END, 0},
-        {"Delete", true, VK_DELETE, 0},
-        {"Ctrl+P", true, 'P', ssCtrl},
-        {"letters", false, 'Q', 0},
+        // During the work the letters would have gone before or inside the file's text.
+        {"letters", false, [](HWND focus) { PostKeyDowns(focus, "typed on"); }, "A,B", text + "typed onA text"},
+        // During the work Up would have moved where the new page goes.
+        {"Up", true, [](HWND focus) {
+             PostMessageA(focus, WM_KEYDOWN, VK_UP, 1);
+             PostMessageA(focus, WM_KEYUP, VK_UP, 1);
+         },
+         "A(Long),B", "A text"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Build("A,B");
         Select(N("A"));
         TControl& focused = c.intoTree ? static_cast<TControl&>(Tree()) : Editor();
@@ -657,30 +662,20 @@ TEST_F(InsertFileKeysTest, KeysPressedDuringTheWorkChangeNoPageSelectionOrTextAn
         ScriptedMessageBoxes boxes;
         ScriptedFileDialogs files;
         files.Choose(folder_ / "Long.txt");
-        // The key comes as the bar first moves, held as a person holds it.
-        SetKeyboardStateProvider([&c] { return c.shift; });
-        press_key_detail::HoldModifiers(c.shift);
+        THeldModifiers none(0);
         TSentMessages bar(PBM_SETPOS);
-        bool pressed = false;
+        bool typed = false;
         bar.OnSent = [&](const TSentMessages::Sent& sent) {
-            if (sent.wParam > 0 && !std::exchange(pressed, true))
-                PostMessageA(focused.Handle(), WM_KEYDOWN, c.key, 1);
+            if (sent.wParam > 0 && !std::exchange(typed, true))
+                c.type(focused.Handle());
         };
         Main->mFileClick(nullptr);
         Application.ProcessMessages();
-        LetGoOfModifiers();
-        SetKeyboardStateProvider(nullptr);
 
-        if (c.intoTree) {
-            EXPECT_EQ(Shape(), "A(Long),B");
-            EXPECT_EQ(Tree().Selected(), N("A")->getFirstChild());
-            EXPECT_TRUE(Editor().Text() == text);
-        } else {
-            EXPECT_EQ(Shape(), "A,B");
-            EXPECT_EQ(Tree().Selected(), N("A"));
-            EXPECT_TRUE(PageDataOf(N("A"))->BodyText() == text + "A text");
-            EXPECT_TRUE(Editor().Text() == text + "A text");
-        }
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(Shape(), c.shape);
+        EXPECT_EQ(Tree().Selected(), N("A"));
+        EXPECT_TRUE(Editor().Text() == c.shownText);
         EXPECT_TRUE(dialogs.Shown().empty());
         EXPECT_TRUE(boxes.Shown().empty());
         EXPECT_TRUE(focused.Focused());

@@ -5,7 +5,10 @@
 #include "ModelessWindows.h"
 #include "PageTreeTest.h"
 #include "ScriptedMessageBoxes.h"
+#include "SentMessages.h"
 
+#include <commctrl.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -329,5 +332,64 @@ TEST_F(KeyboardCommands, SavingDuringATitleEditSavesTheTitleAsTyped)
         ASSERT_EQ(ReadKbfBytes(ReadFileBytes(path), outline), KbfReadResult::Ok);
         ASSERT_EQ(outline.pages.size(), 2u);
         EXPECT_EQ(outline.pages[1].title, "Echo renamed");
+    }
+}
+
+TEST_F(KeyboardCommands, WhatIsTypedDuringASaveActsAfterItOnWhatHasTheFocusThen)
+{
+    std::string shape = "Lisbon,Porto";
+    for (int i = 0; i < 200; ++i)
+        shape += ",Page " + std::to_string(i);
+    const struct {
+        const char* name;
+        bool intoTree;
+        std::function<void(HWND focus)> type;
+    } cases[] = {
+        {"letters into the page", false, [](HWND focus) { PostKeyDowns(focus, " three four five"); }},
+        {"F2 and a title", true,
+         [](HWND focus) {
+             PostMessageA(focus, WM_KEYDOWN, VK_F2, 1);
+             PostKeyDowns(focus, "lisbon old town");
+             PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = SavedOutline("Typing.kbf", "Notes");
+        Build(shape);
+        Select(N("Lisbon"));
+        TControl& focused = c.intoTree ? static_cast<TControl&>(Tree()) : Editor();
+        focused.SetFocus();
+        Editor().SetSelStart(Editor().TextLength());
+        ScriptedMessageBoxes boxes;
+        {
+            // Typed at once after Ctrl+S, while the bar first moves.
+            THeldModifiers ctrl(ssCtrl);
+            TSentMessages bar(PBM_SETPOS);
+            bool typed = false;
+            bar.OnSent = [&](const TSentMessages::Sent& sent) {
+                if (sent.wParam == 0 || std::exchange(typed, true))
+                    return;
+                LetGoOfModifiers();
+                SetKeyboardStateProvider(nullptr);
+                c.type(focused.Handle());
+            };
+            PostMessageA(focused.Handle(), WM_KEYDOWN, 'S', 1);
+            Application.ProcessMessages();
+            ASSERT_TRUE(typed);
+        }
+        Application.ProcessMessages();
+
+        KbfOutline saved;
+        ASSERT_EQ(ReadKbfBytes(ReadFileBytes(path), saved), KbfReadResult::Ok);
+        ASSERT_GT(saved.pages.size(), 2u);
+        EXPECT_EQ(saved.pages[1].title, "Lisbon");
+        EXPECT_FALSE(Tree().IsEditing());
+        EXPECT_EQ(Tree().Selected(), N("Lisbon"));
+        EXPECT_EQ(N("Lisbon")->Text(), c.intoTree ? "lisbon old town" : "Lisbon");
+        EXPECT_EQ(Editor().Text(), c.intoTree ? "Lisbon text" : "Lisbon text three four five");
+        for (TTreeNode* page = Root()->getFirstChild(); page; page = page->getNextSibling())
+            EXPECT_EQ(page->StateIndex(), 1) << page->Text();
+        EXPECT_TRUE(boxes.Shown().empty());
     }
 }

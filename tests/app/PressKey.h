@@ -49,3 +49,29 @@ inline void TypeText(HWND target, const std::string& text)
         PostMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
     Application.ProcessMessages();
 }
+
+// Lower-case letters and blanks as the keyboard sends them: a key-down each,
+// whose character the message loop makes.
+inline void PostKeyDowns(HWND target, const std::string& text)
+{
+    for (char c : text)
+        PostMessageA(target, WM_KEYDOWN, c == ' ' ? VK_SPACE : static_cast<WPARAM>(c - 'a' + 'A'), 1);
+}
+
+// Shift, Ctrl and Alt held for as long as it lives, for the shortcuts and for
+// the controls, whenever the keys posted meanwhile are handled.
+class THeldModifiers {
+public:
+    explicit THeldModifiers(TShiftState shift)
+    {
+        SetKeyboardStateProvider([shift] { return shift; });
+        press_key_detail::HoldModifiers(shift);
+    }
+    ~THeldModifiers()
+    {
+        LetGoOfModifiers();
+        SetKeyboardStateProvider(nullptr);
+    }
+    THeldModifiers(const THeldModifiers&) = delete;
+    THeldModifiers& operator=(const THeldModifiers&) = delete;
+};

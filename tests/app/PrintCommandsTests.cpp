@@ -1,6 +1,7 @@
 #include "PageTreeTest.h"
 
 #include "Cursors.h"
+#include "DeleteDialog.h"
 #include "EmfPrinter.h"
 #include "ExportProfiles.h"
 #include "ModalScript.h"
@@ -181,49 +182,69 @@ TEST_F(PrintCommands, ALongPrintShowsTheHourglassAndMovesTheBarSheetBySheet)
     ExpectRichRestored();
 }
 
-TEST_F(PrintCommands, KeysPressedDuringAPrintChangeNoPageSelectionOrTextAndOpenNothing)
+TEST_F(PrintCommands, KeysPressedDuringAPrintActAfterItNotDuringIt)
 {
     std::string many;
     for (int i = 0; i < 400; ++i)
         many += "Line " + std::to_string(i) + " of a page long enough for several sheets\r\n";
-    struct Case {
-        const char* keys;
+    // Each key also opens what it opens once the print is over.
+    const struct {
+        const char* name;
         bool intoTree;
         WORD key;
         TShiftState shift;
+        std::function<void(ModalScript&, const TEmfPrinter&)> dialogs;
+        std::function<void()> check;
     } cases[] = {
-        {"End", true, VK_END, 0},
-        {"Delete", true, VK_DELETE, 0},
-        {"Ctrl+P", true, 'P', ssCtrl},
-        {"letters", false, 'Q', 0},
+        {"End", true, VK_END, 0, {}, [this] { EXPECT_EQ(Tree().Selected(), N("B")); }},
+        {"Delete", true, VK_DELETE, 0,
+         [](ModalScript& script, const TEmfPrinter& printed) {
+             script.Then<TDelete>([&printed](TDelete& dialog) {
+                 EXPECT_EQ(printed.Steps.back(), "end");
+                 dialog.Yes.Click();
+             });
+         },
+         [this] { EXPECT_EQ(Shape(), "B"); }},
+        {"Ctrl+P", true, 'P', ssCtrl,
+         [](ModalScript& script, const TEmfPrinter& printed) {
+             script.Then<TPrintKB>([&printed](TPrintKB& dialog) {
+                 EXPECT_EQ(printed.Steps.back(), "end");
+                 dialog.Cancel.Click();
+             });
+         },
+         [this] { EXPECT_EQ(Shape(), "A(A1),B"); }},
+        {"letters", false, 'Q', 0, {}, [&many, this] { EXPECT_TRUE(Editor().Text() == "q" + many); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Build("A(A1),B");
         PageDataOf(N("A"))->SetBodyText(many);
         Select(N("A"));
+        Editor().SetSelStart(0);
         TControl& focused = c.intoTree ? static_cast<TControl&>(Tree()) : Editor();
         focused.SetFocus();
-        // No dialog and no message box may open; either fails the test.
         ModalScript dialogs;
+        if (c.dialogs)
+            c.dialogs(dialogs, *printer);
         ScriptedMessageBoxes boxes;
+        THeldModifiers held(c.shift);
+        bool changedDuringThePrint = false;
         printer->OnNewPage = [&](int page) {
             if (page == 2)
-                PressKey(focused.Handle(), c.key, c.shift);
+                PostMessageA(focused.Handle(), WM_KEYDOWN, c.key, 1);
+            if (page > 2)
+                changedDuringThePrint |= Shape() != "A(A1),B" || Tree().Selected() != N("A") ||
+                                         !(Editor().Text() == many) || !dialogs.Shown().empty();
         };
         Main->RunHandler("ppPrintPageClick", nullptr);
-        // Nothing comes back once the print is over either.
         Application.ProcessMessages();
         printer->OnNewPage = nullptr;
         EXPECT_EQ(printer->Steps.back(), "end");
         EXPECT_GE(printer->Pages.size(), 4u);
-        EXPECT_EQ(Shape(), "A(A1),B");
-        EXPECT_EQ(Tree().Selected(), N("A"));
-        EXPECT_TRUE(Editor().Text() == many);
-        EXPECT_FALSE(Editor().Modified());
-        EXPECT_TRUE(dialogs.Shown().empty());
+        EXPECT_FALSE(changedDuringThePrint);
+        c.check();
+        EXPECT_EQ(dialogs.PendingSteps(), 0u);
         EXPECT_TRUE(boxes.Shown().empty());
-        EXPECT_TRUE(focused.Focused());
         ExpectRichRestored();
         printer->Steps.clear();
     }

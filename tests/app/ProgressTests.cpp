@@ -172,23 +172,24 @@ TEST_F(Progress, ScopeShowsTheHourglassAndEndsWithTheDefaultCursor)
     ExpectEnded();
 }
 
-TEST_F(Progress, WhatIsTypedDuringAScopeIsDroppedNotReplayedAfterIt)
+TEST_F(Progress, WhatIsTypedDuringAScopeActsAfterItWhileAClickIsDropped)
 {
     TQRichEdit& editor = *Main->RichEdit;
     editor.SetReadOnly(false);
+    editor.SetText("ab");
+    editor.SetFocus();
+    editor.SetSelStart(2);
     {
-        // A load or a save lets no message through while it runs: the keys
-        // wait in the queue until it ends.
+        // A load or a save lets no message through while it runs: all of it
+        // waits in the queue until it ends.
         TProgressScope scope("Loading outline...");
-        PostMessageA(editor.Handle(), WM_KEYDOWN, 'Q', 1);
-        PostMessageA(editor.Handle(), WM_CHAR, 'q', 1);
+        PostMessageA(editor.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+        PostMessageA(editor.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+        PostMessageA(editor.Handle(), WM_CHAR, 'c', 1);
+        PostMessageA(editor.Handle(), WM_CHAR, 'd', 1);
     }
     Application.ProcessMessages();
-    EXPECT_EQ(editor.Text(), "");
-    // Typing after the work reaches the page as ever.
-    PostMessageA(editor.Handle(), WM_CHAR, 'a', 1);
-    Application.ProcessMessages();
-    EXPECT_EQ(editor.Text(), "a");
+    EXPECT_EQ(editor.Text(), "abcd");
 }
 
 TEST_F(Progress, AnExceptionInsideAScopeStillEndsIt)
