@@ -6,8 +6,10 @@
 #include "KeyboardState.h"
 #include "Menus.h"
 #include "OleFrame.h"
+#include "PageControl.h"
 #include "PostedCalls.h"
 #include "StdCtrls.h"
+#include "TabOrder.h"
 
 #include <algorithm>
 #include <memory>
@@ -111,6 +113,20 @@ BOOL CALLBACK RaiseIfOwnedStayOnTop(HWND window, LPARAM owner)
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
     }
     return TRUE;
+}
+
+// The first visible, enabled page control below control, depth first.
+TPageControl* FirstShownPageControl(const TControl& control)
+{
+    for (TControl* child : control.Controls()) {
+        if (!child->Handle() || !IsWindowVisible(child->Handle()) || !IsWindowEnabled(child->Handle()))
+            continue;
+        if (auto* pages = dynamic_cast<TPageControl*>(child))
+            return pages;
+        if (TPageControl* found = FirstShownPageControl(*child))
+            return found;
+    }
+    return nullptr;
 }
 
 bool Pressable(const TButton& button) { return button.Handle() && button.Visible() && button.Enabled(); }
@@ -477,7 +493,7 @@ void TForm::SelectNext(bool forward)
              parent = GetParent(start))
             start = parent;
     }
-    const HWND next = GetNextDlgTabItem(Handle(), start, forward ? FALSE : TRUE);
+    const HWND next = NextTabStop(Handle(), start, forward);
     if (!next || next == start || !IsChild(Handle(), next))
         return;
     if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
@@ -510,6 +526,8 @@ LRESULT TForm::DefaultButtonId() const
 
 bool TForm::IsDialogKey(MSG& message)
 {
+    if (SwitchPageByKey(message))
+        return true;
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !(KeyboardShiftState() & (ssCtrl | ssAlt))) {
         const HWND focus = GetFocus();
         if (focus && (SendMessageA(focus, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
@@ -529,6 +547,44 @@ bool TForm::IsDialogKey(MSG& message)
     const bool used = IsDialogMessageA(Handle(), &message) != 0;
     inDialogKey_ = previous;
     return used;
+}
+
+bool TForm::SwitchPageByKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return false;
+    const TShiftState shift = KeyboardShiftState();
+    if (!(shift & ssCtrl) || (shift & ssAlt))
+        return false;
+    bool forward = true;
+    switch (message.wParam) {
+    case VK_TAB:
+        forward = !(shift & ssShift);
+        break;
+    case VK_NEXT:
+        break;
+    case VK_PRIOR:
+        forward = false;
+        break;
+    default:
+        return false;
+    }
+    TPageControl* pages = PageControlForKeys();
+    if (!pages)
+        return false;
+    pages->SelectNextPageByKey(forward);
+    return true;
+}
+
+TPageControl* TForm::PageControlForKeys() const
+{
+    // The one the focus is in, else the first the form shows.
+    for (HWND window = GetFocus(); window && window != Handle() && IsChild(Handle(), window);
+         window = GetParent(window)) {
+        if (auto* pages = dynamic_cast<TPageControl*>(FromHandle(window)))
+            return pages;
+    }
+    return FirstShownPageControl(*this);
 }
 
 bool TForm::MoveInRadioGroup(WPARAM key)

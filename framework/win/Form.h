@@ -64,6 +64,7 @@ enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 class TMainMenu;
 class TButton;
+class TPageControl;
 class TOleFrame;
 class TForm;
 
@@ -162,7 +163,8 @@ public:
     TButton* DefaultButton() const;
     TButton* CancelButton() const;
     // Gives a dialog key (Tab, Enter, Esc, arrows, mnemonics) of this form to
-    // the dialog manager; true when it used the message. The loop calls it.
+    // the dialog manager, after the keys that change pages; true when it used
+    // the message. The loop calls it.
     bool IsDialogKey(MSG& message);
 
     TMainMenu* Menu() const { return menu_; }
@@ -249,6 +251,10 @@ private:
     // Hides without touching ModalResult.
     void DoHide();
     bool MoveInRadioGroup(WPARAM key);
+    // Ctrl+Tab and Ctrl+PgDn show the next page of the form's page control,
+    // Ctrl+Shift+Tab and Ctrl+PgUp the previous one, wherever the focus is.
+    bool SwitchPageByKey(const MSG& message);
+    TPageControl* PageControlForKeys() const;
     bool HandleDialogCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
     LRESULT DefaultButtonId() const;
 
