@@ -21,6 +21,7 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "Date and Time";
     params.borderStyle = TFormBorderStyle::bsDialog;
+    params.position = TPosition::poMainFormCenter;
     params.clientWidth = 297;
     params.clientHeight = 252;
     return params;

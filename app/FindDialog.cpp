@@ -18,6 +18,7 @@ TForm::CreateParams Params()
     params.borderStyle = TFormBorderStyle::bsDialog;
     params.extraStyle = WS_MINIMIZEBOX;
     params.formStyle = TFormStyle::fsStayOnTop;
+    params.position = TPosition::poMainFormCenter;
     // Owned by the main window too, which brings it back in front when
     // Wine's own desktop raises the main window over it.
     params.ownerWindow = Main ? Main->Handle() : nullptr;

@@ -19,6 +19,7 @@ TForm::CreateParams Params()
     params.caption = "Symbol";
     params.borderStyle = TFormBorderStyle::bsDialog;
     params.formStyle = TFormStyle::fsStayOnTop;
+    params.position = TPosition::poMainFormCenter;
     // Owned by the main window too, which brings it back in front when
     // Wine's own desktop raises the main window over it.
     params.ownerWindow = Main ? Main->Handle() : nullptr;
@@ -186,7 +187,13 @@ void TSymbol::BitBtn1Click() { ShowHelpTopic(FormHelpTopicAddress(Application.He
 void TMain::mSymbolClick(TComponent*)
 {
     // The window goes with the main window that owns it.
-    if (!Symbol || !Symbol->Handle())
-        Symbol = std::make_unique<TSymbol>();
+    if (!Symbol || !Symbol->Handle()) {
+        auto window = std::make_unique<TSymbol>();
+        // Where the last run left it from its first show on, not centred
+        // first and moved at its activation.
+        if (DialogStates.SymbolInitialized)
+            PlaceRestoredDialog(*window, DialogStates.SymbolLeft, DialogStates.SymbolTop);
+        Symbol = std::move(window);
+    }
     Symbol->Show();
 }

@@ -21,6 +21,8 @@ PixelRect WorkAreaFor(const WindowPlacement& placement)
 
 void PlaceRestoredDialog(TForm& dialog, int left, int top)
 {
+    // The stored place wins over the centring of the dialog's first show.
+    dialog.SetPosition(TPosition::poDesigned);
     const RECT bounds = dialog.NormalBounds();
     const WindowPlacement stored{left, top, bounds.right - bounds.left, bounds.bottom - bounds.top};
     const WindowPlacement placed = FitOnWorkArea(stored, WorkAreaFor(stored));

@@ -15,5 +15,6 @@ class TForm;
 
 // Moves a dialog to the left and top its last use left it at, as far onto a
 // monitor's work area as it takes for its caption to be reached: a dialog
-// restored beyond every screen looks like a program that hangs.
+// restored beyond every screen looks like a program that hangs. The dialog
+// then keeps that place when it is first shown, instead of being centred.
 void PlaceRestoredDialog(TForm& dialog, int left, int top);

@@ -115,6 +115,52 @@ BOOL CALLBACK RaiseIfOwnedStayOnTop(HWND window, LPARAM owner)
     return TRUE;
 }
 
+// Once the program has its main form, every other window it makes belongs to
+// the form the person works in (the active one, else the main form): it adds
+// no button of its own to the task bar and stays in front of that form. The
+// main form itself, and what comes before it, belong to nobody.
+HWND OwnerForNewForm()
+{
+    const TForm* main = Application.MainForm();
+    if (!main || !main->Handle())
+        return nullptr;
+    const HWND active = GetActiveWindow();
+    if (active && IsWindowVisible(active) && dynamic_cast<TForm*>(TControl::FromHandle(active)))
+        return active;
+    return main->Handle();
+}
+
+// The rectangle of the same size whose centre is the centre of over.
+RECT CenteredOver(const RECT& rect, const RECT& over)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const int left = over.left + (over.right - over.left - width) / 2;
+    const int top = over.top + (over.bottom - over.top - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+// The rectangle moved, not resized, as far as it takes to lie inside area;
+// one larger than the area keeps its top left corner in it.
+RECT FittedInto(const RECT& rect, const RECT& area)
+{
+    const LONG dx = std::max(area.left - rect.left, std::min(LONG{0}, area.right - rect.right));
+    const LONG dy = std::max(area.top - rect.top, std::min(LONG{0}, area.bottom - rect.bottom));
+    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+// The work area (the screen less the task bar) of the monitor nearest to rect.
+RECT WorkAreaNear(const RECT& rect)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor))
+        return monitor.rcWork;
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
 // The first visible, enabled page control below control, depth first.
 TPageControl* FirstShownPageControl(const TControl& control)
 {
@@ -221,14 +267,14 @@ void TForm::CreateHandle(const CreateParams& params)
         if (params.clientHeight > 0)
             height = frame.bottom - frame.top;
     }
+    const HWND owner = params.ownerWindow || (style & WS_CHILD) ? params.ownerWindow : OwnerForNewForm();
     HWND window = CreateWindowExA(exStyle, FormClassName, params.caption.c_str(), style, params.left, params.top,
-                                  width, height, params.ownerWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                  width, height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window)
         throw EOutOfResources("Error creating window");
     AdoptHandle(window);
     font_ = DefaultFont();
-    if (position_ == TPosition::poScreenCenter)
-        CenterOnScreen();
+    PlaceByPosition();
 }
 
 void TForm::DoCreate()
@@ -309,8 +355,8 @@ void TForm::Show()
     if (!Handle())
         return;
     if (!IsWindowVisible(Handle())) {
-        if (!shownOnce_ && position_ == TPosition::poScreenCenter)
-            CenterOnScreen();
+        if (!shownOnce_)
+            PlaceByPosition();
         shownOnce_ = true;
         if (OnShow)
             OnShow();
@@ -433,6 +479,14 @@ HWND TForm::FirstTabStop() const
     return first;
 }
 
+void TForm::PlaceByPosition()
+{
+    if (position_ == TPosition::poScreenCenter)
+        CenterOnScreen();
+    else if (position_ == TPosition::poMainFormCenter)
+        CenterOnMainForm();
+}
+
 void TForm::CenterOnScreen()
 {
     RECT bounds{};
@@ -442,6 +496,23 @@ void TForm::CenterOnScreen()
     const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
     const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::CenterOnMainForm()
+{
+    const TForm* main = Application.MainForm();
+    // A main form in the tray or on the task bar is nowhere to be seen.
+    if (!main || main == this || !main->Handle() || !IsWindowVisible(main->Handle()) || IsIconic(main->Handle())) {
+        CenterOnScreen();
+        return;
+    }
+    RECT over{};
+    GetWindowRect(main->Handle(), &over);
+    RECT bounds{};
+    GetWindowRect(Handle(), &bounds);
+    const RECT centred = CenteredOver(bounds, over);
+    const RECT placed = FittedInto(centred, WorkAreaNear(over));
+    SetWindowPos(Handle(), nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- Focus ------------------------------------------------------------------
@@ -807,8 +878,8 @@ int TForm::ShowModal()
 void TForm::SetPosition(TPosition position)
 {
     position_ = position;
-    if (position_ == TPosition::poScreenCenter && Handle())
-        CenterOnScreen();
+    if (Handle())
+        PlaceByPosition();
 }
 
 void TForm::SetFormStyle(TFormStyle style)

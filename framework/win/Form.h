@@ -59,7 +59,10 @@ enum class TFormBorderStyle {
     bsNone        // no frame at all
 };
 enum class TFormStyle { fsNormal, fsStayOnTop };
-enum class TPosition { poDesigned, poScreenCenter };
+// Where a form first shows: where it was put, in the middle of the screen,
+// or over the middle of the main form (on the screen when there is none to
+// see), in both cases wholly on the work area of a monitor.
+enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 class TMainMenu;
@@ -107,7 +110,8 @@ public:
         int clientHeight = 0;
         // The window this one belongs to: it stays in front of its owner
         // whichever of the two is active, is hidden while the owner is
-        // minimised and is destroyed with it. None: a window of its own.
+        // minimised and is destroyed with it. None: once a main form exists,
+        // the active form or else the main form; before, a window of its own.
         HWND ownerWindow = nullptr;
     };
 
@@ -182,7 +186,8 @@ public:
     virtual bool PreTranslateKey(const MSG& message);
 
     TPosition Position() const { return position_; }
-    // poScreenCenter centres the form now and again before it is first shown.
+    // A centred position centres the form now and again before it is first
+    // shown; poDesigned keeps it where it is put (a stored position).
     void SetPosition(TPosition position);
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     TFormStyle FormStyle() const { return formStyle_; }
@@ -231,7 +236,10 @@ private:
     // Lets the modal loop see a result set from inside a sent message.
     void WakeModalLoop();
     bool IsMainForm() const;
+    // Puts the form where its position says; nothing for poDesigned.
+    void PlaceByPosition();
     void CenterOnScreen();
+    void CenterOnMainForm();
     void Activated();
     void Deactivated();
     // Brings the visible stay-on-top forms this form owns in front again,
