@@ -315,6 +315,11 @@ public:
     void FormResize();
     void SplitterMoved();
 
+protected:
+    // A maximised window stays on the work area, the task bar's strip left
+    // free (WindowLayout.cpp).
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     void StartUp();
     // Steps of FormKeyDown: the Alt+Ctrl keys, Shift+F10's popup and the
