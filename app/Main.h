@@ -118,8 +118,9 @@ public:
     // of the selected page.
     void TreeClick();
     // The status bar's note for an outline of the root page alone, or the
-    // selected page's title.
+    // selected page's title (or the title it is being given).
     void ShowPageStatus();
+    void ShowPageStatus(const std::string& title);
     void RichEditEnter();
     // Every change of the editor's text, undo and redo included, is an edit
     // of its page, unless the program itself is loading the editor.
