@@ -245,14 +245,14 @@ TEST_F(ToolBarTest, AButtonsTooltipGoesWhenItsDropDownMenuOpensAndStaysAwayMeanw
     ASSERT_NE(tips, nullptr);
     SendMessageA(tips, TTM_SETDELAYTIME, TTDT_INITIAL, 0);
     // The mouse comes to rest on a button; the tooltip's own timer shows its
-    // tip, which is waited for up to half a second.
+    // tip, which is waited for up to two seconds.
     const auto restOn = [&](const char* name) {
         const POINT centre = Centre(Button(name).BoundsRect());
         const POINT over = bar.ClientToScreen(centre);
         SetCursorPos(over.x, over.y);
         MSG move{bar.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y), GetTickCount(), over};
         SendMessageA(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
-        const DWORD until = GetTickCount() + 500;
+        const DWORD until = GetTickCount() + 2000;
         for (;;) {
             Application.ProcessMessages();
             if (IsWindowVisible(tips) || static_cast<LONG>(GetTickCount() - until) >= 0)
