@@ -133,10 +133,10 @@ HWND OwnerForNewForm()
 // The rectangle of the same size whose centre is the centre of over.
 RECT CenteredOver(const RECT& rect, const RECT& over)
 {
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    const int left = over.left + (over.right - over.left - width) / 2;
-    const int top = over.top + (over.bottom - over.top - height) / 2;
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    const LONG left = over.left + (over.right - over.left - width) / 2;
+    const LONG top = over.top + (over.bottom - over.top - height) / 2;
     return {left, top, left + width, top + height};
 }
 
@@ -267,7 +267,7 @@ void TForm::CreateHandle(const CreateParams& params)
         if (params.clientHeight > 0)
             height = frame.bottom - frame.top;
     }
-    const HWND owner = params.ownerWindow || (style & WS_CHILD) ? params.ownerWindow : OwnerForNewForm();
+    const HWND owner = (params.ownerWindow || (style & WS_CHILD)) ? params.ownerWindow : OwnerForNewForm();
     HWND window = CreateWindowExA(exStyle, FormClassName, params.caption.c_str(), style, params.left, params.top,
                                   width, height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window)

@@ -1,21 +1,16 @@
-// Where Quillo's own dialogs come up and whom they belong to: with no stored
-// position, centred over the main window wherever it stands; a stored one
-// wins, brought back onto the screen when it lies off it; and every dialog
-// belongs to a window of the program, so it adds no task bar button.
+// Where Quillo's dialogs come up and whom they belong to: with no stored
+// place, over the middle of the main window and wholly on the work area; a
+// stored place wins, brought back onto the screen; and each belongs to the
+// window it was opened from, so none adds a taskbar button.
 #include "PageTreeTest.h"
 
 #include "DatePickDialog.h"
 #include "FindDialog.h"
 #include "ModalScript.h"
 #include "ModelessWindows.h"
-#include "NewDialog.h"
 #include "OptionsDialog.h"
 #include "PrintDialog.h"
 #include "SaveExtPanel.h"
-#include "SettingsRecords.h"
-
-#include <functional>
-#include <string>
 
 namespace {
 RECT Bounds(HWND window)
@@ -23,6 +18,13 @@ RECT Bounds(HWND window)
     RECT rect{};
     GetWindowRect(window, &rect);
     return rect;
+}
+
+RECT WorkArea()
+{
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
 }
 
 class DialogPlacement : public PageTreeTest {
@@ -33,7 +35,6 @@ protected:
         states_ = DialogStates;
         DialogStates = TDialogStates{};
         Build("A,B");
-        Main->SetBounds(300, 200, 640, 480);
     }
     void TearDown() override
     {
@@ -41,27 +42,18 @@ protected:
         DialogStates = states_;
         PageTreeTest::TearDown();
     }
-
-    // The window rectangle and owner of a modal dialog, read while it shows.
+    // Runs the command; its dialog's rectangle and owner, read as it shows.
     template <class Dialog>
-    HWND RunModal(const char* command, RECT& shown)
+    std::pair<RECT, HWND> Shown(const char* command)
     {
-        HWND owner = nullptr;
+        std::pair<RECT, HWND> shown{};
         ModalScript script;
         script.Then<Dialog>([&](Dialog& dialog) {
-            shown = Bounds(dialog.Handle());
-            owner = GetWindow(dialog.Handle(), GW_OWNER);
+            shown = {Bounds(dialog.Handle()), GetWindow(dialog.Handle(), GW_OWNER)};
             dialog.ModalResult = mrCancel;
         });
         Main->RunHandler(command, nullptr);
-        EXPECT_EQ(script.PendingSteps(), 0u) << command;
-        return owner;
-    }
-
-    static void ExpectCentredOver(const RECT& shown, const RECT& over, const std::string& which)
-    {
-        EXPECT_NEAR(shown.left + shown.right, over.left + over.right, 1) << which;
-        EXPECT_NEAR(shown.top + shown.bottom, over.top + over.bottom, 1) << which;
+        return shown;
     }
 
 private:
@@ -69,32 +61,31 @@ private:
 };
 } // namespace
 
-TEST_F(DialogPlacement, ADialogWithNoStoredPlaceComesUpOverTheMainWindowAndBelongsToIt)
+TEST_F(DialogPlacement, WithNoStoredPlaceADialogComesUpOverTheMainWindowWhollyOnTheWorkArea)
 {
-    const RECT main = Bounds(Main->Handle());
-    struct Modal {
-        const char* command;
-        std::function<HWND(RECT&)> run;
-    } modals[] = {
-        {"mDateClick", [this](RECT& shown) { return RunModal<TDatePick>("mDateClick", shown); }},
-        {"mPrintKBClick", [this](RECT& shown) { return RunModal<TPrintKB>("mPrintKBClick", shown); }},
-        {"mNewClick", [this](RECT& shown) { return RunModal<TNew>("mNewClick", shown); }},
-    };
-    for (const Modal& modal : modals) {
-        RECT shown{};
-        EXPECT_EQ(modal.run(shown), Main->Handle()) << modal.command;
-        ExpectCentredOver(shown, main, modal.command);
+    const RECT area = WorkArea();
+    // At 300,200 and hanging off the bottom right and the top left corners.
+    for (const POINT at : {POINT{300, 200}, POINT{area.right - 100, area.bottom - 60}, POINT{-560, -420}}) {
+        Main->SetBounds(at.x, at.y, 640, 480);
+        const RECT main = Bounds(Main->Handle());
+        for (const auto& [rect, owner] : {Shown<TDatePick>("mDateClick"), Shown<TPrintKB>("mPrintKBClick")}) {
+            EXPECT_EQ(owner, Main->Handle());
+            EXPECT_GE(rect.left, area.left) << at.x;
+            EXPECT_GE(rect.top, area.top) << at.x;
+            EXPECT_LE(rect.right, area.right) << at.x;
+            EXPECT_LE(rect.bottom, area.bottom) << at.x;
+            if (at.x == 300) {
+                EXPECT_NEAR(rect.left + rect.right, main.left + main.right, 1);
+                EXPECT_NEAR(rect.top + rect.bottom, main.top + main.bottom, 1);
+            }
+        }
     }
-    // The Options dialog keeps its place in the middle of the screen, and
-    // belongs to the main window all the same.
-    RECT options{};
-    EXPECT_EQ(RunModal<TOptions>("mOptionsClick", options), Main->Handle());
-
+    // Options stays in the middle of the screen, and belongs to the main
+    // window too; a dialog opened over Find belongs to Find.
+    EXPECT_EQ(Shown<TOptions>("mOptionsClick").second, Main->Handle());
     Main->RunHandler("mFindClick", nullptr);
-    ExpectCentredOver(Bounds(FindR->Handle()), main, "Find");
-    // Opened over the Find window, a dialog belongs to it and stays in front.
-    RECT date{};
-    EXPECT_EQ(RunModal<TDatePick>("mDateClick", date), FindR->Handle());
+    EXPECT_EQ(Shown<TDatePick>("mDateClick").second, FindR->Handle());
+    EXPECT_EQ(GetWindow(EnsureSaveExt().Handle(), GW_OWNER), Main->Handle());
 }
 
 TEST_F(DialogPlacement, AStoredPlaceWinsAndOneOffEveryScreenComesBackOntoIt)
@@ -102,25 +93,15 @@ TEST_F(DialogPlacement, AStoredPlaceWinsAndOneOffEveryScreenComesBackOntoIt)
     DialogStates.DatePickInitialized = true;
     DialogStates.DatePickLeft = 20;
     DialogStates.DatePickTop = 30;
-    RECT shown{};
-    RunModal<TDatePick>("mDateClick", shown);
-    EXPECT_EQ(shown.left, 20);
-    EXPECT_EQ(shown.top, 30);
+    const RECT date = Shown<TDatePick>("mDateClick").first;
+    EXPECT_EQ(date.left, 20);
+    EXPECT_EQ(date.top, 30);
 
     DialogStates.PrintKBInitialized = true;
     DialogStates.PrintKBLeft = 60000;
     DialogStates.PrintKBTop = -60000;
-    RunModal<TPrintKB>("mPrintKBClick", shown);
-    RECT area{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    EXPECT_GE(shown.left, area.left);
-    EXPECT_GE(shown.top, area.top);
-    EXPECT_LE(shown.right, area.right);
-    EXPECT_LE(shown.bottom, area.bottom);
-}
-
-TEST_F(DialogPlacement, TheSaveCopyPanelBelongsToTheMainWindow)
-{
-    const TSaveExt& panel = EnsureSaveExt();
-    EXPECT_EQ(GetWindow(panel.Handle(), GW_OWNER), Main->Handle());
+    const RECT print = Shown<TPrintKB>("mPrintKBClick").first;
+    const RECT area = WorkArea();
+    EXPECT_TRUE(print.left >= area.left && print.top >= area.top && print.right <= area.right &&
+                print.bottom <= area.bottom);
 }

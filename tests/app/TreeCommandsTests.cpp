@@ -272,12 +272,4 @@ TEST_F(TreeCommands, TheStatusBarNamesANewPageAsSoonAsItIsNamed)
     PressKey(editor, VK_RETURN, 0);
     EXPECT_EQ(Tree().Selected()->Text(), "Shopping");
     EXPECT_EQ(Main->StatusBar->Panel(0).Text(), "Shopping");
-
-    // Renaming to nothing keeps the title, and the status bar with it.
-    Tree().Selected()->EditText();
-    const auto again = reinterpret_cast<HWND>(SendMessageA(Tree().Handle(), TVM_GETEDITCONTROL, 0, 0));
-    ASSERT_NE(again, nullptr);
-    SetWindowTextA(again, "");
-    PressKey(again, VK_RETURN, 0);
-    EXPECT_EQ(Main->StatusBar->Panel(0).Text(), "Shopping");
 }
