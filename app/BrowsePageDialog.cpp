@@ -8,7 +8,7 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "Browse For Page";
     params.borderStyle = TFormBorderStyle::bsDialog;
-    params.position = TPosition::poScreenCenter;
+    params.position = TPosition::poMainFormCenter;
     params.clientWidth = 300;
     params.clientHeight = 330;
     return params;

@@ -13,6 +13,7 @@
 #include "TreeView.h"
 #include "WorkArea.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,6 +22,7 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "Date and Time";
     params.borderStyle = TFormBorderStyle::bsDialog;
+    params.position = TPosition::poMainFormCenter;
     params.clientWidth = 297;
     params.clientHeight = 252;
     return params;
@@ -51,12 +53,22 @@ TDatePick::TDatePick() : TForm(Params())
 
 void TDatePick::PlaceControls()
 {
-    Label1.SetBounds(8, 8, 200, 13);
-    List.SetBounds(8, 24, 193, 220);
-    OK.SetBounds(212, 24, 75, 25);
-    Cancel.SetBounds(212, 56, 75, 25);
-    Button1.SetBounds(212, 100, 75, 25);
-    BitBtn1.SetBounds(212, 219, 75, 25);
+    Label1.SetBounds(8, 4, 200, 13);
+    // Whole rows only, as many as the window holds and no more than there
+    // are entries: no entry is ever cut in half at the foot of the list.
+    constexpr int listTop = 20;
+    constexpr int margin = 6;
+    List.SetBounds(8, listTop, 193, ClientHeight() - listTop - margin);
+    const int frame = List.Height() - static_cast<int>(List.ClientRect().bottom);
+    const auto rowHeight = static_cast<int>(SendMessageA(List.Handle(), LB_GETITEMHEIGHT, 0, 0));
+    if (rowHeight > 0) {
+        const int rows = std::min(static_cast<int>(Formats.size()), (List.Height() - frame) / rowHeight);
+        List.SetBounds(8, listTop, 193, rows * rowHeight + frame);
+    }
+    OK.SetBounds(212, listTop, 75, 25);
+    Cancel.SetBounds(212, listTop + 32, 75, 25);
+    Button1.SetBounds(212, listTop + 76, 75, 25);
+    BitBtn1.SetBounds(212, ClientHeight() - margin - 25, 75, 25);
 }
 
 void TDatePick::FormShow()

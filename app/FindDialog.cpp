@@ -1,6 +1,7 @@
 #include "FindDialog.h"
 
 #include "Application.h"
+#include "GdiHandles.h"
 #include "HelpTopics.h"
 #include "KeyboardState.h"
 #include "Main.h"
@@ -10,6 +11,9 @@
 #include "SettingsRecords.h"
 #include "WorkArea.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 TForm::CreateParams Params()
 {
@@ -18,6 +22,7 @@ TForm::CreateParams Params()
     params.borderStyle = TFormBorderStyle::bsDialog;
     params.extraStyle = WS_MINIMIZEBOX;
     params.formStyle = TFormStyle::fsStayOnTop;
+    params.position = TPosition::poMainFormCenter;
     // Owned by the main window too, which brings it back in front when
     // Wine's own desktop raises the main window over it.
     params.ownerWindow = Main ? Main->Handle() : nullptr;
@@ -28,6 +33,20 @@ TForm::CreateParams Params()
 
 const char* const ScopeItems[] = {"Current page only", "Whole outline, including page titles",
                                   "Whole outline, without page titles"};
+
+// The width of the longest scope's text in the box's font.
+int WidestScopeWidth(const TComboBox& box)
+{
+    const WindowDC dc(box.Handle());
+    const Selection font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(box.Handle(), WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const std::string item : ScopeItems) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc.Get(), item.c_str(), static_cast<int>(item.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    return widest;
+}
 }
 
 TFindR::TFindR() : TForm(Params())
@@ -56,15 +75,21 @@ TFindR::TFindR() : TForm(Params())
 
 void TFindR::PlaceControls()
 {
+    // The boxes are as wide as the longest scope needs in their font, and
+    // the window as wide as the boxes and the buttons beside them.
+    constexpr int boxLeft = 104;
+    const int boxWidth = std::max(170, WidestScopeWidth(SearchEdit) + GetSystemMetrics(SM_CXVSCROLL) + 12);
+    const int buttonLeft = boxLeft + boxWidth + 12;
+    SetClientSize(buttonLeft + 78 + 8, ClientHeight());
     Label1.SetBounds(8, 12, 90, 13);
-    Edit.SetBounds(104, 8, 170, 21);
+    Edit.SetBounds(boxLeft, 8, boxWidth, 21);
     Label2.SetBounds(8, 42, 90, 13);
-    SearchEdit.SetBounds(104, 38, 170, 21);
+    SearchEdit.SetBounds(boxLeft, 38, boxWidth, 21);
     Case.SetBounds(8, 72, 160, 17);
     Whole.SetBounds(8, 94, 160, 17);
-    FindButton.SetBounds(286, 8, 78, 25);
-    Cancel.SetBounds(286, 38, 78, 25);
-    BitBtn1.SetBounds(286, 86, 78, 25);
+    FindButton.SetBounds(buttonLeft, 8, 78, 25);
+    Cancel.SetBounds(buttonLeft, 38, 78, 25);
+    BitBtn1.SetBounds(buttonLeft, 86, 78, 25);
 }
 
 void TFindR::WireEvents()

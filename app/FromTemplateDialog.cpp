@@ -11,7 +11,7 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "Insert From Template";
     params.borderStyle = TFormBorderStyle::bsDialog;
-    params.position = TPosition::poScreenCenter;
+    params.position = TPosition::poMainFormCenter;
     params.clientWidth = 330;
     params.clientHeight = 276;
     return params;

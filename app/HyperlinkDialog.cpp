@@ -14,6 +14,7 @@
 #include "SharedState.h"
 #include "TreePages.h"
 #include "TreeView.h"
+#include "WorkArea.h"
 
 #include <windows.h>
 
@@ -38,7 +39,7 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "Insert Hyperlink";
     params.borderStyle = TFormBorderStyle::bsDialog;
-    params.position = TPosition::poScreenCenter;
+    params.position = TPosition::poMainFormCenter;
     params.clientWidth = 380;
     params.clientHeight = 178;
     return params;
@@ -169,7 +170,7 @@ void THyperlink::FormShow()
     const TDialogStates& states = DialogStates;
     if (!states.HyperlinkInitialized)
         return;
-    SetBounds(states.HyperlinkLeft, states.HyperlinkTop, Width(), Height());
+    PlaceRestoredDialog(*this, states.HyperlinkLeft, states.HyperlinkTop);
     if (!FilledByEdit) {
         int type = states.HyperlinkTypeEdit;
         if (Main->ActiveControl() == Main->Tree.get() && type != htWebPage)

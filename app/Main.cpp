@@ -253,6 +253,10 @@ void TMain::CreateDialogs()
     dlgSaveCopy->Options = ofHideReadOnly | ofEnableSizing;
     // Found among the application's forms by its class, TSaveExt.
     dlgSaveCopy->CustDlgParams.BottomFormName = "SaveExt";
+    // Left where it is, the system's dialog comes up in a corner of the
+    // screen, away from the window it belongs to.
+    dlgSaveCopy->CustDlgParams.Position = TApDlgPosition::dpMainFormCenter;
+    dlgSaveCopy->CustDlgParams.PosParams.FitToScreen = true;
     dlgSaveCopy->OnSelectionChange = [this] { RunHandler("dlgSaveCopySelectionChange", dlgSaveCopy.get()); };
 
     Timer.SetName("Timer");

@@ -118,8 +118,9 @@ public:
     // of the selected page.
     void TreeClick();
     // The status bar's note for an outline of the root page alone, or the
-    // selected page's title.
+    // selected page's title (or the title it is being given).
     void ShowPageStatus();
+    void ShowPageStatus(const std::string& title);
     void RichEditEnter();
     // Every change of the editor's text, undo and redo included, is an edit
     // of its page, unless the program itself is loading the editor.
@@ -314,6 +315,11 @@ public:
     // Layout rules (WindowLayout.cpp).
     void FormResize();
     void SplitterMoved();
+
+protected:
+    // A maximised window stays on the work area, the task bar's strip left
+    // free (WindowLayout.cpp).
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void StartUp();

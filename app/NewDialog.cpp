@@ -12,7 +12,7 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "New";
     params.borderStyle = TFormBorderStyle::bsDialog;
-    params.position = TPosition::poScreenCenter;
+    params.position = TPosition::poMainFormCenter;
     params.clientWidth = 330;
     params.clientHeight = 252;
     return params;

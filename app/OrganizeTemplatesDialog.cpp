@@ -30,6 +30,7 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "Organize Templates";
     params.borderStyle = TFormBorderStyle::bsDialog;
+    params.position = TPosition::poMainFormCenter;
     params.formStyle = TFormStyle::fsStayOnTop;
     // Owned by the main window as well, which brings it back in front each
     // time Wine's own desktop raises the main window over it (a click, a

@@ -26,13 +26,18 @@ void TMain::TreeClick()
 
 void TMain::ShowPageStatus()
 {
+    if (const TTreeNode* page = Tree->Selected())
+        ShowPageStatus(page->Text());
+}
+
+void TMain::ShowPageStatus(const std::string& title)
+{
     if (Tree->Items().Count() == 1) {
         ShowBusyNote("To add new page, click");
         return;
     }
     HideBusyNote();
-    if (const TTreeNode* page = Tree->Selected())
-        StatusBar->Panel(0).SetText(page->Text());
+    StatusBar->Panel(0).SetText(title);
 }
 
 void TMain::RichEditEnter()
@@ -137,13 +142,17 @@ void TMain::TreeEditing(TTreeNode* node, bool& allowEdit)
     EnableLabelEditCommands();
 }
 
-void TMain::TreeEdited(TTreeNode* /*node*/, std::string& text)
+void TMain::TreeEdited(TTreeNode* node, std::string& text)
 {
     // A page never has an empty title; an unchanged one is no change.
     if (text.empty() || text == TitleBeforeEdit)
         text = TitleBeforeEdit;
     else
         OutlineProperties.FileChanged = 1;
+    // The status bar names the selected page as it is named now, not as it
+    // was ("Untitled" for a new page) until another page is selected.
+    if (node && node == Tree->Selected())
+        ShowPageStatus(text);
     // The Edit menu is refreshed once the label editor is gone (OnEditEnded).
 }
 

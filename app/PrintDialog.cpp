@@ -13,6 +13,7 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "Print";
     params.borderStyle = TFormBorderStyle::bsDialog;
+    params.position = TPosition::poMainFormCenter;
     params.clientWidth = 369;
     params.clientHeight = 154;
     return params;

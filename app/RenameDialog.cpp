@@ -6,7 +6,7 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "Rename";
     params.borderStyle = TFormBorderStyle::bsDialog;
-    params.position = TPosition::poScreenCenter;
+    params.position = TPosition::poMainFormCenter;
     params.clientWidth = 282;
     params.clientHeight = 92;
     return params;

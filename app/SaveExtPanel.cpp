@@ -16,6 +16,9 @@ TForm::CreateParams Params()
     TForm::CreateParams params;
     params.caption = "SaveExt";
     params.borderStyle = TFormBorderStyle::bsNone;
+    // Belongs to the main window while it waits for the next save dialog:
+    // no task bar button of its own, whatever the task bar makes of it.
+    params.ownerWindow = Main ? Main->Handle() : nullptr;
     params.clientWidth = 412;
     params.clientHeight = 110;
     return params;

@@ -114,6 +114,9 @@ void TMain::ApplyOptions()
     ApplyView();
     ApplyPasteShortCut();
     ApplyTray();
+    // The first tray icon may be what makes the desktop show its task bar,
+    // over the bottom of a window maximised a moment before.
+    RefitMaximizedWindow(Handle());
 }
 
 void TMain::ApplyStatusBar()

@@ -10,6 +10,7 @@
 #include "TreeView.h"
 #include "WorkArea.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -19,6 +20,7 @@ TForm::CreateParams Params()
     params.caption = "Symbol";
     params.borderStyle = TFormBorderStyle::bsDialog;
     params.formStyle = TFormStyle::fsStayOnTop;
+    params.position = TPosition::poMainFormCenter;
     // Owned by the main window too, which brings it back in front when
     // Wine's own desktop raises the main window over it.
     params.ownerWindow = Main ? Main->Handle() : nullptr;
@@ -66,16 +68,29 @@ TSymbol::TSymbol() : TForm(Params())
 
 void TSymbol::PlaceControls()
 {
-    Pages.SetBounds(8, 8, 512, 222);
-    Label1.SetBounds(8, 6, 30, 13);
-    FontEdit.SetBounds(40, 6, 300, 13);
-    Grid.SetBounds(8, 24, Grid.Width(), Grid.Height());
-    Label2.SetBounds(12, 6, 100, 13);
-    Label3.SetBounds(222, 6, 100, 13);
-    List.SetBounds(8, 24, 492, 164);
-    Insert.SetBounds(285, 238, 75, 25);
-    Close.SetBounds(365, 238, 75, 25);
-    BitBtn1.SetBounds(445, 238, 75, 25);
+    // The 25 x 9 cells are what the window is for: the page control takes
+    // all the room the buttons leave, and the grid sits whole at the foot of
+    // its page, whatever height the tabs take, with the font line above it.
+    constexpr int margin = 4;
+    constexpr int buttonHeight = 25;
+    constexpr int labelHeight = 13;
+    const int buttonTop = ClientHeight() - margin - buttonHeight;
+    Pages.SetBounds(margin, margin, ClientWidth() - 2 * margin, buttonTop - 2 * margin);
+    const RECT page = AllCharacters.ClientRect();
+    const int gridLeft = std::max(0, (static_cast<int>(page.right) - Grid.Width()) / 2);
+    const int below = std::min(gridLeft, std::max(0, static_cast<int>(page.bottom) - Grid.Height() - labelHeight) / 2);
+    const int gridTop = std::max(0, static_cast<int>(page.bottom) - Grid.Height() - below);
+    const int labelTop = std::max(0, (gridTop - labelHeight) / 2);
+    Grid.SetBounds(gridLeft, gridTop, Grid.Width(), Grid.Height());
+    Label1.SetBounds(gridLeft, labelTop, 30, labelHeight);
+    FontEdit.SetBounds(gridLeft + 32, labelTop, 300, labelHeight);
+    Label2.SetBounds(gridLeft + 4, labelTop, 100, labelHeight);
+    Label3.SetBounds(gridLeft + 214, labelTop, 100, labelHeight);
+    List.SetBounds(gridLeft, gridTop, 492, 164);
+    const int buttonsRight = ClientWidth() - margin;
+    Insert.SetBounds(buttonsRight - 235, buttonTop, 75, buttonHeight);
+    Close.SetBounds(buttonsRight - 155, buttonTop, 75, buttonHeight);
+    BitBtn1.SetBounds(buttonsRight - 75, buttonTop, 75, buttonHeight);
 }
 
 void TSymbol::WireEvents()
@@ -158,6 +173,9 @@ std::string TSymbol::ChosenText() const
 void TSymbol::InsertClick()
 {
     const std::string text = ChosenText();
+    // The keys that follow choose among the characters again: on the Insert
+    // button, the arrows would move to Close and Help, and Enter press them.
+    SetActiveControl(Pages.ActivePage() == &AllCharacters ? static_cast<TControl*>(&Grid) : &List);
     // The cell after the last character holds none: the user's selection
     // must not be replaced by nothing.
     if (text.empty())
@@ -186,7 +204,13 @@ void TSymbol::BitBtn1Click() { ShowHelpTopic(FormHelpTopicAddress(Application.He
 void TMain::mSymbolClick(TComponent*)
 {
     // The window goes with the main window that owns it.
-    if (!Symbol || !Symbol->Handle())
-        Symbol = std::make_unique<TSymbol>();
+    if (!Symbol || !Symbol->Handle()) {
+        auto window = std::make_unique<TSymbol>();
+        // Where the last run left it from its first show on, not centred
+        // first and moved at its activation.
+        if (DialogStates.SymbolInitialized)
+            PlaceRestoredDialog(*window, DialogStates.SymbolLeft, DialogStates.SymbolTop);
+        Symbol = std::move(window);
+    }
     Symbol->Show();
 }

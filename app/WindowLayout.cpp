@@ -1,9 +1,11 @@
 // The main window's own layout rules: the status bar's first panel takes the
-// room the other two leave, and a dragged splitter means the normal view.
+// room the other two leave, a dragged splitter means the normal view, and a
+// maximised window leaves the task bar free.
 #include "Main.h"
 
 #include "StatusBar.h"
 #include "TreeView.h"
+#include "WorkArea.h"
 
 void TMain::FormResize()
 {
@@ -25,4 +27,25 @@ void TMain::SplitterMoved()
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name)))
             item->SetChecked(std::string(name) == "mNormal");
     }
+}
+
+LRESULT TMain::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETMINMAXINFO: {
+        const LRESULT result = TForm::WndProc(message, wParam, lParam);
+        FitMaximizedPlace(Handle(), *reinterpret_cast<MINMAXINFO*>(lParam));
+        return result;
+    }
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA)
+            RefitMaximizedWindow(Handle());
+        break;
+    case WM_DISPLAYCHANGE:
+        RefitMaximizedWindow(Handle());
+        break;
+    default:
+        break;
+    }
+    return TForm::WndProc(message, wParam, lParam);
 }

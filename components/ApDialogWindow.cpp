@@ -140,6 +140,9 @@ void TApCustomOpenDialog::DialogNcPaint()
                      CustDlgParams.ExtraHeight() + FRememberedHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         ResizePlacesBar();
         CustDlgParams.ApSetPosition(FDialogWnd);
+        // Moved in the middle of its first painting: under Wine the parts it
+        // had not painted yet stayed black where it came to stand.
+        RedrawWindow(FDialogWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
     RefreshSelCtrl();
     PushLowerControls();

@@ -6,8 +6,10 @@
 #include "KeyboardState.h"
 #include "Menus.h"
 #include "OleFrame.h"
+#include "PageControl.h"
 #include "PostedCalls.h"
 #include "StdCtrls.h"
+#include "TabOrder.h"
 
 #include <algorithm>
 #include <memory>
@@ -113,6 +115,66 @@ BOOL CALLBACK RaiseIfOwnedStayOnTop(HWND window, LPARAM owner)
     return TRUE;
 }
 
+// Once the program has its main form, every other window it makes belongs to
+// the form the person works in (the active one, else the main form): it adds
+// no button of its own to the task bar and stays in front of that form. The
+// main form itself, and what comes before it, belong to nobody.
+HWND OwnerForNewForm()
+{
+    const TForm* main = Application.MainForm();
+    if (!main || !main->Handle())
+        return nullptr;
+    const HWND active = GetActiveWindow();
+    if (active && IsWindowVisible(active) && dynamic_cast<TForm*>(TControl::FromHandle(active)))
+        return active;
+    return main->Handle();
+}
+
+// The rectangle of the same size whose centre is the centre of over.
+RECT CenteredOver(const RECT& rect, const RECT& over)
+{
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    const LONG left = over.left + (over.right - over.left - width) / 2;
+    const LONG top = over.top + (over.bottom - over.top - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+// The rectangle moved, not resized, as far as it takes to lie inside area;
+// one larger than the area keeps its top left corner in it.
+RECT FittedInto(const RECT& rect, const RECT& area)
+{
+    const LONG dx = std::max(area.left - rect.left, std::min(LONG{0}, area.right - rect.right));
+    const LONG dy = std::max(area.top - rect.top, std::min(LONG{0}, area.bottom - rect.bottom));
+    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+// The work area (the screen less the task bar) of the monitor nearest to rect.
+RECT WorkAreaNear(const RECT& rect)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor))
+        return monitor.rcWork;
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// The first visible, enabled page control below control, depth first.
+TPageControl* FirstShownPageControl(const TControl& control)
+{
+    for (TControl* child : control.Controls()) {
+        if (!child->Handle() || !IsWindowVisible(child->Handle()) || !IsWindowEnabled(child->Handle()))
+            continue;
+        if (auto* pages = dynamic_cast<TPageControl*>(child))
+            return pages;
+        if (TPageControl* found = FirstShownPageControl(*child))
+            return found;
+    }
+    return nullptr;
+}
+
 bool Pressable(const TButton& button) { return button.Handle() && button.Visible() && button.Enabled(); }
 
 struct ThreadWindows {
@@ -205,14 +267,14 @@ void TForm::CreateHandle(const CreateParams& params)
         if (params.clientHeight > 0)
             height = frame.bottom - frame.top;
     }
+    const HWND owner = (params.ownerWindow || (style & WS_CHILD)) ? params.ownerWindow : OwnerForNewForm();
     HWND window = CreateWindowExA(exStyle, FormClassName, params.caption.c_str(), style, params.left, params.top,
-                                  width, height, params.ownerWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                  width, height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window)
         throw EOutOfResources("Error creating window");
     AdoptHandle(window);
     font_ = DefaultFont();
-    if (position_ == TPosition::poScreenCenter)
-        CenterOnScreen();
+    PlaceByPosition();
 }
 
 void TForm::DoCreate()
@@ -293,8 +355,8 @@ void TForm::Show()
     if (!Handle())
         return;
     if (!IsWindowVisible(Handle())) {
-        if (!shownOnce_ && position_ == TPosition::poScreenCenter)
-            CenterOnScreen();
+        if (!shownOnce_)
+            PlaceByPosition();
         shownOnce_ = true;
         if (OnShow)
             OnShow();
@@ -417,6 +479,14 @@ HWND TForm::FirstTabStop() const
     return first;
 }
 
+void TForm::PlaceByPosition()
+{
+    if (position_ == TPosition::poScreenCenter)
+        CenterOnScreen();
+    else if (position_ == TPosition::poMainFormCenter)
+        CenterOnMainForm();
+}
+
 void TForm::CenterOnScreen()
 {
     RECT bounds{};
@@ -426,6 +496,23 @@ void TForm::CenterOnScreen()
     const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
     const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::CenterOnMainForm()
+{
+    const TForm* main = Application.MainForm();
+    // A main form in the tray or on the task bar is nowhere to be seen.
+    if (!main || main == this || !main->Handle() || !IsWindowVisible(main->Handle()) || IsIconic(main->Handle())) {
+        CenterOnScreen();
+        return;
+    }
+    RECT over{};
+    GetWindowRect(main->Handle(), &over);
+    RECT bounds{};
+    GetWindowRect(Handle(), &bounds);
+    const RECT centred = CenteredOver(bounds, over);
+    const RECT placed = FittedInto(centred, WorkAreaNear(over));
+    SetWindowPos(Handle(), nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- Focus ------------------------------------------------------------------
@@ -477,7 +564,7 @@ void TForm::SelectNext(bool forward)
              parent = GetParent(start))
             start = parent;
     }
-    const HWND next = GetNextDlgTabItem(Handle(), start, forward ? FALSE : TRUE);
+    const HWND next = NextTabStop(Handle(), start, forward);
     if (!next || next == start || !IsChild(Handle(), next))
         return;
     if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
@@ -510,6 +597,8 @@ LRESULT TForm::DefaultButtonId() const
 
 bool TForm::IsDialogKey(MSG& message)
 {
+    if (SwitchPageByKey(message))
+        return true;
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !(KeyboardShiftState() & (ssCtrl | ssAlt))) {
         const HWND focus = GetFocus();
         if (focus && (SendMessageA(focus, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
@@ -529,6 +618,44 @@ bool TForm::IsDialogKey(MSG& message)
     const bool used = IsDialogMessageA(Handle(), &message) != 0;
     inDialogKey_ = previous;
     return used;
+}
+
+bool TForm::SwitchPageByKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return false;
+    const TShiftState shift = KeyboardShiftState();
+    if (!(shift & ssCtrl) || (shift & ssAlt))
+        return false;
+    bool forward = true;
+    switch (message.wParam) {
+    case VK_TAB:
+        forward = !(shift & ssShift);
+        break;
+    case VK_NEXT:
+        break;
+    case VK_PRIOR:
+        forward = false;
+        break;
+    default:
+        return false;
+    }
+    TPageControl* pages = PageControlForKeys();
+    if (!pages)
+        return false;
+    pages->SelectNextPageByKey(forward);
+    return true;
+}
+
+TPageControl* TForm::PageControlForKeys() const
+{
+    // The one the focus is in, else the first the form shows.
+    for (HWND window = GetFocus(); window && window != Handle() && IsChild(Handle(), window);
+         window = GetParent(window)) {
+        if (auto* pages = dynamic_cast<TPageControl*>(FromHandle(window)))
+            return pages;
+    }
+    return FirstShownPageControl(*this);
 }
 
 bool TForm::MoveInRadioGroup(WPARAM key)
@@ -751,8 +878,8 @@ int TForm::ShowModal()
 void TForm::SetPosition(TPosition position)
 {
     position_ = position;
-    if (position_ == TPosition::poScreenCenter && Handle())
-        CenterOnScreen();
+    if (Handle())
+        PlaceByPosition();
 }
 
 void TForm::SetFormStyle(TFormStyle style)

@@ -59,11 +59,15 @@ enum class TFormBorderStyle {
     bsNone        // no frame at all
 };
 enum class TFormStyle { fsNormal, fsStayOnTop };
-enum class TPosition { poDesigned, poScreenCenter };
+// Where a form first shows: where it was put, in the middle of the screen,
+// or over the middle of the main form (on the screen when there is none to
+// see), in both cases wholly on the work area of a monitor.
+enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 class TMainMenu;
 class TButton;
+class TPageControl;
 class TOleFrame;
 class TForm;
 
@@ -106,7 +110,8 @@ public:
         int clientHeight = 0;
         // The window this one belongs to: it stays in front of its owner
         // whichever of the two is active, is hidden while the owner is
-        // minimised and is destroyed with it. None: a window of its own.
+        // minimised and is destroyed with it. None: once a main form exists,
+        // the active form or else the main form; before, a window of its own.
         HWND ownerWindow = nullptr;
     };
 
@@ -162,7 +167,8 @@ public:
     TButton* DefaultButton() const;
     TButton* CancelButton() const;
     // Gives a dialog key (Tab, Enter, Esc, arrows, mnemonics) of this form to
-    // the dialog manager; true when it used the message. The loop calls it.
+    // the dialog manager, after the keys that change pages; true when it used
+    // the message. The loop calls it.
     bool IsDialogKey(MSG& message);
 
     TMainMenu* Menu() const { return menu_; }
@@ -180,7 +186,8 @@ public:
     virtual bool PreTranslateKey(const MSG& message);
 
     TPosition Position() const { return position_; }
-    // poScreenCenter centres the form now and again before it is first shown.
+    // A centred position centres the form now and again before it is first
+    // shown; poDesigned keeps it where it is put (a stored position).
     void SetPosition(TPosition position);
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     TFormStyle FormStyle() const { return formStyle_; }
@@ -229,7 +236,10 @@ private:
     // Lets the modal loop see a result set from inside a sent message.
     void WakeModalLoop();
     bool IsMainForm() const;
+    // Puts the form where its position says; nothing for poDesigned.
+    void PlaceByPosition();
     void CenterOnScreen();
+    void CenterOnMainForm();
     void Activated();
     void Deactivated();
     // Brings the visible stay-on-top forms this form owns in front again,
@@ -249,6 +259,10 @@ private:
     // Hides without touching ModalResult.
     void DoHide();
     bool MoveInRadioGroup(WPARAM key);
+    // Ctrl+Tab and Ctrl+PgDn show the next page of the form's page control,
+    // Ctrl+Shift+Tab and Ctrl+PgUp the previous one, wherever the focus is.
+    bool SwitchPageByKey(const MSG& message);
+    TPageControl* PageControlForKeys() const;
     bool HandleDialogCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
     LRESULT DefaultButtonId() const;
 

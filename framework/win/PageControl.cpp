@@ -1,5 +1,7 @@
 #include "PageControl.h"
 
+#include "TabOrder.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -115,6 +117,18 @@ void TPageControl::SelectNextPage(bool forward)
     SetActivePageIndex((activeIndex_ + (forward ? 1 : count - 1)) % count);
     if (OnChange)
         OnChange();
+}
+
+void TPageControl::SelectNextPageByKey(bool forward)
+{
+    const HWND focus = GetFocus();
+    const bool inPage = focus && IsChild(Handle(), focus);
+    SelectNextPage(forward);
+    if (!inPage || IsWindowVisible(focus))
+        return;
+    const TTabSheet* page = ActivePage();
+    const HWND first = page ? FirstTabStopIn(page->Handle()) : nullptr;
+    ::SetFocus(first ? first : Handle());
 }
 
 bool TPageControl::AllowChange()

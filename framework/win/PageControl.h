@@ -1,6 +1,8 @@
 #pragma once
 // Tabbed pages: a tab control whose pages are panels holding controls. Only
-// the active page is visible.
+// the active page is visible. The tab strip is a tab stop of its own, before
+// the controls of the page (TabOrder.h); with the focus on it, Left and Right
+// change the page.
 
 #include "ExtCtrls.h"
 
@@ -47,6 +49,10 @@ public:
     // Moves to the next (or previous) page, round, as the user does with
     // Ctrl+Tab: OnChanging and OnChange fire.
     void SelectNextPage(bool forward = true);
+    // The same from the keyboard (Ctrl+Tab): a focus that the old page took
+    // away with it goes to the first tab stop of the new page, or to the tab
+    // strip when the page has none.
+    void SelectNextPageByKey(bool forward);
 
     // The user is about to leave the active page; false keeps it.
     std::function<void(bool& allowChange)> OnChanging;

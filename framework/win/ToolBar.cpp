@@ -96,6 +96,25 @@ bool TToolButton::CheckMenuDropdown()
         bool down;
         ~Release() { SendMessageA(bar, TB_PRESSBUTTON, command, MAKELPARAM(down ? TRUE : FALSE, 0)); }
     } release{bar, command, down};
+    // The button's tooltip would stand over the menu's first entries: it
+    // goes when the menu opens and stays away until the menu is closed.
+    struct QuietTooltip {
+        HWND tips;
+        explicit QuietTooltip(HWND bar) : tips(reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0)))
+        {
+            if (tips) {
+                SendMessageA(tips, TTM_POP, 0, 0);
+                SendMessageA(tips, TTM_ACTIVATE, FALSE, 0);
+            }
+        }
+        ~QuietTooltip()
+        {
+            if (tips && IsWindow(tips))
+                SendMessageA(tips, TTM_ACTIVATE, TRUE, 0);
+        }
+        QuietTooltip(const QuietTooltip&) = delete;
+        QuietTooltip& operator=(const QuietTooltip&) = delete;
+    } quiet{bar};
     DropdownMenu->PopupComponent = &bar_;
     DropdownMenu->Popup(below.x, below.y);
     return true;

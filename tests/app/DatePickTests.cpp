@@ -174,3 +174,23 @@ TEST_F(DateAndTime, AtTheDeepestLevelNothingIsAddedAndThePositionIsKept)
     });
 }
 } // namespace
+
+TEST_F(DateAndTime, EveryEntryShowsWholeInTheWindow)
+{
+    RunDialog([](TDatePick& dialog) {
+        const RECT list = dialog.List.ClientRect();
+        const auto rows = static_cast<int>(dialog.List.Items().Count());
+        for (int i = 0; i < rows; ++i) {
+            RECT item{};
+            SendMessageA(dialog.List.Handle(), LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+            EXPECT_GE(item.top, list.top) << i;
+            EXPECT_LE(item.bottom, list.bottom) << i;
+        }
+        RECT bounds{dialog.List.Left(), dialog.List.Top(), dialog.List.Left() + dialog.List.Width(),
+                    dialog.List.Top() + dialog.List.Height()};
+        EXPECT_LE(bounds.bottom, dialog.ClientHeight());
+        EXPECT_EQ(dialog.ClientWidth(), 297);
+        EXPECT_EQ(dialog.ClientHeight(), 252);
+        dialog.ModalResult = mrCancel;
+    });
+}

@@ -2,6 +2,7 @@
 // window's activation matters, with the window really active.
 #include "EditorSearch.h"
 #include "FindDialog.h"
+#include "GdiHandles.h"
 #include "ModelessWindows.h"
 #include "PageTextMatcher.h"
 #include "PageTreeTest.h"
@@ -366,4 +367,21 @@ TEST_F(FindTest, EscClosesTheFindWindowAfterFindNextMovedToAnotherPage)
         PressKey(GetFocus(), VK_ESCAPE, 0);
         EXPECT_FALSE(find.Visible());
     }
+}
+
+TEST_F(FindTest, EveryPlaceToSearchShowsWholeInItsBox)
+{
+    Main->RunHandler("mFindClick", nullptr);
+    TFindR& find = *FindRWindow();
+    const WindowDC dc(find.SearchEdit.Handle());
+    const ::Selection font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(find.SearchEdit.Handle(), WM_GETFONT, 0, 0)));
+    for (int i = 0; i < find.SearchEdit.Items().Count(); ++i) {
+        const std::string item = find.SearchEdit.Items().Get(i);
+        SIZE size{};
+        GetTextExtentPoint32A(dc.Get(), item.c_str(), static_cast<int>(item.size()), &size);
+        EXPECT_LE(size.cx + GetSystemMetrics(SM_CXVSCROLL), find.SearchEdit.Width()) << item;
+    }
+    // The buttons stand beside the boxes, inside the window.
+    EXPECT_GT(find.FindButton.Left(), find.SearchEdit.Left() + find.SearchEdit.Width());
+    EXPECT_LE(find.FindButton.Left() + find.FindButton.Width(), find.ClientWidth());
 }

@@ -7,6 +7,7 @@
 #include "MainWindowTest.h"
 #include "ModalScript.h"
 #include "OptionsDialog.h"
+#include "PressKey.h"
 #include "ProgramFolder.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedMessageBoxes.h"
@@ -440,4 +441,32 @@ TEST_F(OptionsDialog, OkPutsTheChosenEditorFontInForce)
     EXPECT_EQ(OptionSettings.PageFontFace, "Courier New");
     EXPECT_EQ(OptionSettings.PageFontSize, 10);
     EXPECT_EQ(EditorFontFace(Editor().Handle()), "Courier New");
+}
+
+TEST_F(OptionsDialog, EveryTabIsReachedByKeysThroughTheMessageLoop)
+{
+    DialogStates.OptionsIndex = 0;
+    Open([](TOptions& d) {
+        const auto press = [](WORD key, TShiftState shift) { PressKey(GetFocus(), key, shift); };
+        // From the first control of General to the Save page's automatic save.
+        press(VK_TAB, ssCtrl);
+        EXPECT_EQ(d.Pages.ActivePage(), &d.View);
+        press(VK_NEXT, ssCtrl);
+        EXPECT_EQ(d.Pages.ActivePage(), &d.Save);
+        EXPECT_TRUE(IsWindowVisible(d.AutoEdit.Handle()));
+        EXPECT_TRUE(IsChild(d.Save.Handle(), GetFocus()));
+        press(VK_TAB, ssCtrl | ssShift);
+        EXPECT_EQ(d.Pages.ActivePage(), &d.View);
+        press(VK_PRIOR, ssCtrl);
+        press(VK_PRIOR, ssCtrl);
+        EXPECT_EQ(d.Pages.ActivePage(), &d.Advanced);
+        // Tab after the last button is the tab strip, whose arrows turn pages.
+        d.BitBtn1.SetFocus();
+        press(VK_TAB, 0);
+        EXPECT_EQ(GetFocus(), d.Pages.Handle());
+        press(VK_LEFT, 0);
+        EXPECT_EQ(d.Pages.ActivePage(), &d.Fonts);
+        d.ModalResult = mrCancel;
+    });
+    EXPECT_EQ(DialogStates.OptionsIndex, 3);
 }

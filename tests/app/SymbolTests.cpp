@@ -150,4 +150,57 @@ TEST_F(SymbolTest, ThePositionComesBackAfterADeactivationAndOnScreen)
     EXPECT_LT(again.Left(), screen.right);
     EXPECT_GE(again.Top(), 0);
 }
+
+TEST_F(SymbolTest, EveryCellOfTheGridIsWholeInsideTheWindowWithAnyPageFont)
+{
+    for (const char* face : {"Verdana", "DejaVu Serif", "Courier New", "Times New Roman", "Tahoma"}) {
+        OptionSettings.PageFontFace = face;
+        TSymbol& symbol = Open();
+        RECT grid{};
+        GetWindowRect(symbol.Grid.Handle(), &grid);
+        RECT page = symbol.AllCharacters.ClientRect();
+        MapWindowPoints(symbol.AllCharacters.Handle(), nullptr, reinterpret_cast<POINT*>(&page), 2);
+        // The page lies inside the window's client area of 528 x 271.
+        EXPECT_TRUE(grid.left >= page.left && grid.top >= page.top && grid.right <= page.right &&
+                    grid.bottom <= page.bottom)
+            << face;
+        // Room for 25 x 9 cells of 19 pixels and the lines between them.
+        const RECT cells = symbol.Grid.ClientRect();
+        EXPECT_GE(cells.right, TSymbol::GridColumns * 20 - 1) << face;
+        EXPECT_GE(cells.bottom, TSymbol::GridRows * 20 - 1) << face;
+        EXPECT_EQ(symbol.ClientWidth(), 528);
+        EXPECT_EQ(symbol.ClientHeight(), 271);
+        symbol.Close.Click();
+    }
+}
+
+TEST_F(SymbolTest, AfterAnInsertTheKeysGoOnChoosingInTheGridOrTheList)
+{
+    TSymbol& symbol = Open();
+    SelectWordInPageA();
+    symbol.Show();
+    ASSERT_EQ(GetFocus(), symbol.Grid.Handle());
+    // Right, Alt+I, Down, Enter: two characters, the grid keeping the keys.
+    PressKey(GetFocus(), VK_RIGHT, 0);
+    PressKey(GetFocus(), 'I', ssAlt);
+    EXPECT_EQ(GetFocus(), symbol.Grid.Handle());
+    PressKey(GetFocus(), VK_DOWN, 0);
+    PressKey(GetFocus(), VK_RETURN, 0);
+    EXPECT_EQ(GetFocus(), symbol.Grid.Handle());
+    EXPECT_EQ(Editor().Text(), "A " + TSymbol::CellText(1, 0) + TSymbol::CellText(1, 1));
+
+    // A click on Insert over the named characters gives the keys back to the
+    // list: Down and Enter insert the next one.
+    PressKey(GetFocus(), VK_TAB, ssCtrl);
+    ASSERT_EQ(symbol.Pages.ActivePage(), &symbol.SpecialCharacters);
+    EXPECT_EQ(GetFocus(), symbol.List.Handle());
+    const LPARAM at = MAKELPARAM(5, 5);
+    PostMessageA(symbol.Insert.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(symbol.Insert.Handle(), WM_LBUTTONUP, 0, at);
+    Application.ProcessMessages();
+    EXPECT_EQ(GetFocus(), symbol.List.Handle());
+    PressKey(GetFocus(), VK_DOWN, 0);
+    PressKey(GetFocus(), VK_RETURN, 0);
+    EXPECT_EQ(Editor().Text(), "A " + TSymbol::CellText(1, 0) + TSymbol::CellText(1, 1) + "\x97\x96");
+}
 } // namespace

@@ -6,6 +6,7 @@
 #include "ModalScript.h"
 #include "ModelessWindows.h"
 #include "PageTreeTest.h"
+#include "StatusBar.h"
 #include "StdCtrls.h"
 
 #include <gtest/gtest.h>
@@ -255,4 +256,20 @@ TEST_F(TreeCommands, KeysAndMenusReachTheCommandsThroughTheMessageLoop)
     Application.ProcessMessages();
     EXPECT_EQ("", Shape());
     EXPECT_EQ(Root(), Tree().Selected());
+}
+
+TEST_F(TreeCommands, TheStatusBarNamesANewPageAsSoonAsItIsNamed)
+{
+    Build("A,B");
+    Select(N("A"));
+    Tree().SetFocus();
+    PressKey(Tree().Handle(), VK_INSERT, ssAlt);
+    EXPECT_EQ(Main->StatusBar->Panel(0).Text(), "Untitled");
+    const auto editor = reinterpret_cast<HWND>(SendMessageA(Tree().Handle(), TVM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(editor, nullptr);
+    SendMessageA(editor, EM_SETSEL, 0, -1);
+    TypeText(editor, "Shopping");
+    PressKey(editor, VK_RETURN, 0);
+    EXPECT_EQ(Tree().Selected()->Text(), "Shopping");
+    EXPECT_EQ(Main->StatusBar->Panel(0).Text(), "Shopping");
 }

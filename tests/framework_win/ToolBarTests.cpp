@@ -238,6 +238,41 @@ TEST_F(ToolBarTest, ADropDownLeftWithoutVisibleItemsByItsRefreshDoesNotOpen)
     EXPECT_EQ(tracked, 1);
 }
 
+TEST_F(ToolBarTest, AButtonsTooltipGoesWhenItsDropDownMenuOpensAndStaysAwayMeanwhile)
+{
+    form.Show();
+    const auto tips = reinterpret_cast<HWND>(SendMessageA(bar.Handle(), TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    SendMessageA(tips, TTM_SETDELAYTIME, TTDT_INITIAL, 0);
+    // The mouse comes to rest on a button; the tooltip's own timer shows its
+    // tip, which is waited for up to two seconds.
+    const auto restOn = [&](const char* name) {
+        const POINT centre = Centre(Button(name).BoundsRect());
+        const POINT over = bar.ClientToScreen(centre);
+        SetCursorPos(over.x, over.y);
+        MSG move{bar.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y), GetTickCount(), over};
+        SendMessageA(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+        const DWORD until = GetTickCount() + 2000;
+        for (;;) {
+            Application.ProcessMessages();
+            if (IsWindowVisible(tips) || static_cast<LONG>(GetTickCount() - until) >= 0)
+                return IsWindowVisible(tips) != FALSE;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    };
+    ASSERT_TRUE(restOn("bSort"));
+
+    bool shownOverMenu = true;
+    SetPopupTracker([&](TPopupMenu&, int, int, HWND) -> UINT {
+        shownOverMenu = IsWindowVisible(tips) || restOn("bNew");
+        return 0;
+    });
+    Button("bSort").CheckMenuDropdown();
+    EXPECT_FALSE(shownOverMenu);
+    // Once the menu is closed, the tooltips show again.
+    EXPECT_TRUE(restOn("bOpen"));
+}
+
 TEST_F(ToolBarTest, TheTooltipOfAButtonIsItsHint)
 {
     const auto tooltip = reinterpret_cast<HWND>(SendMessageA(bar.Handle(), TB_GETTOOLTIPS, 0, 0));
