@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "FlagScope.h"
 #include "RichEdit.h"
+#include "RtfGroupBalance.h"
 #include "RtfReaderLimits.h"
 #include "SafeFileWriter.h"
 #include "Streams.h"
@@ -495,15 +496,35 @@ void TRichEditStrings::InsertAtEnd(const std::string& joined)
     const int count = static_cast<int>(SendMessageA(owner_.Handle(), EM_GETLINECOUNT, 0, 0));
     const int lastStart = owner_.GetLineIndex(std::max(count - 1, 0));
     const int lastLength = lastStart >= 0 ? owner_.GetLineLength(lastStart) : 0;
-    const int position = std::max(lastStart, 0) + lastLength;
     std::string inserted = lastLength == 0 ? joined : Break() + joined;
     // A trailing break was added per line; after a non-empty last line the
     // breaks go before each line instead (as inserting at the end line by line does).
     if (lastLength != 0 && inserted.size() >= Break().size())
         inserted.erase(inserted.size() - Break().size());
-    owner_.SetSelection(position, position, false);
     TFlagScope editing(owner_.lineListEditing_);
-    SendMessageA(owner_.Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(inserted.c_str()));
+    for (const std::string_view piece : Pieces(inserted)) {
+        const std::string text(piece);
+        CHARRANGE end{-1, -1};
+        SendMessageA(owner_.Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+        SendMessageA(owner_.Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+std::vector<std::string_view> TRichEditStrings::Pieces(std::string_view text) const
+{
+    std::vector<std::string_view> pieces = TextSlices(text, PlainTextPieceLines, PlainTextPieceBytes);
+    if (owner_.PlainText())
+        return pieces;
+    // In rich-text mode the control reads a replacement that begins as RTF
+    // does as RTF: such a line stays in the piece before it.
+    std::vector<std::string_view> joined;
+    for (const std::string_view piece : pieces) {
+        if (!joined.empty() && BeginsAsRtf(piece))
+            joined.back() = std::string_view(joined.back().data(), joined.back().size() + piece.size());
+        else
+            joined.push_back(piece);
+    }
+    return joined;
 }
 
 void TRichEditStrings::SetText(const std::string& text)
@@ -654,7 +675,7 @@ void TRichEditStrings::LoadPlainText(const std::string& text)
     // is read the same way; the others follow it at the end, their line
     // breaks as the stream would have made them.
     const std::string breaks = WithCrLfBreaks(whole);
-    const std::vector<std::string_view> pieces = TextSlices(breaks, SIZE_MAX, PlainTextPieceBytes);
+    const std::vector<std::string_view> pieces = Pieces(breaks);
     StreamInPlainText(pieces.front());
     AppendPieces(std::vector<std::string_view>(pieces.begin() + 1, pieces.end()));
 }

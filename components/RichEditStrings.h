@@ -80,7 +80,11 @@ public:
     // starts the way RTF does. A text longer than PlainTextPieceBytes goes in
     // a piece at a time, each piece told to OnStreamInBlock.
     void LoadPlainText(const std::string& text);
+    // Text added at the end goes in pieces of at most these many bytes and
+    // lines: the control adds a piece in time growing faster than the empty
+    // lines in it (32,768 of them in 64 KB: minutes).
     static constexpr std::size_t PlainTextPieceBytes = 64 * 1024;
+    static constexpr std::size_t PlainTextPieceLines = 1000;
     // ".txt" is always plain text and ".rtf" always RTF (or what
     // RegisterConversionFormat added); other extensions follow the control.
     void LoadFromFile(const std::string& path);
@@ -116,6 +120,8 @@ private:
     // The break the control stores for a line end: version 1 keeps CR LF.
     std::string Break() const;
     void InsertAtEnd(const std::string& joined);
+    // The text cut for adding at the end a piece at a time.
+    std::vector<std::string_view> Pieces(std::string_view text) const;
 
     TQCustomRichEdit& owner_;
     TRichStreamFormat format_ = sfDefault;

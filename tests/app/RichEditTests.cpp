@@ -292,6 +292,21 @@ TEST_F(RichEdit, ALongPlainTextGoesInAPieceAtATimeAsTheWholeWouldHave)
     EXPECT_GE(midway, 1);
 }
 
+TEST_F(RichEdit, ManyEmptyLinesGoInPiecesOfAThousandLinesAtMost)
+{
+    edit->SetPlainText(true);
+    const std::string text = std::string(2 * (TRichEditStrings::PlainTextPieceBytes / 2 + 1000), '\n') + "end";
+    std::size_t mostBreaks = 0;
+    edit->Lines().OnStreamInBlock = [&](const char* bytes, int count) {
+        mostBreaks = std::max<std::size_t>(mostBreaks, std::count(bytes, bytes + count, '\n'));
+    };
+    edit->SetText(text);
+    edit->Lines().OnStreamInBlock = nullptr;
+    EXPECT_LE(mostBreaks, TRichEditStrings::PlainTextPieceLines);
+    EXPECT_EQ(edit->Lines().Count(), static_cast<int>(text.size() - 3 + 1));
+    EXPECT_EQ(edit->Lines().Get(edit->Lines().Count() - 1), "end");
+}
+
 TEST_F(RichEdit, RtfLoadOfPlainTextRetriesAsPlainText)
 {
     edit->SetPlainText(false);
