@@ -80,6 +80,9 @@ public:
     // starts the way RTF does. A text longer than PlainTextPieceBytes goes in
     // a piece at a time, each piece told to OnStreamInBlock.
     void LoadPlainText(const std::string& text);
+    // The control wraps a paragraph in time growing with the square of its
+    // length: every whole text and every load of plain text goes in with its
+    // lines longer than LongestKeptLine cut into pieces (LongLines.h).
     // Text added at the end goes in pieces of at most these many bytes and
     // lines: the control adds a piece in time growing faster than the empty
     // lines in it (32,768 of them in 64 KB: minutes).
