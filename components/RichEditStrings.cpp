@@ -242,15 +242,16 @@ std::string SourceBytes(TConversion& converter, TStream& stream)
     return bytes;
 }
 
-// The bytes a load of this type hands the control. RTF is refused beyond the
-// control's reader limits; plain text has its lines far longer than a
-// paragraph cut (LongLines.h), which UTF-16 text cannot have.
+// The bytes a load of this type hands the control. RTF is balanced, and
+// refused beyond the control's reader limits; plain text has its lines far
+// longer than a paragraph cut (LongLines.h), which UTF-16 text cannot have.
 std::string BytesToLoad(const std::string& source, WPARAM type)
 {
     if (type & SF_RTF) {
-        if (!RichEditCanReadRtf(source))
+        std::string rtf = BalancedRtf(source);
+        if (!RichEditCanReadRtf(rtf))
             throw EOutOfResources("Failed to Load Stream");
-        return source;
+        return rtf;
     }
     return (type & SF_UNICODE) ? source : BreakLongLines(source);
 }
@@ -648,6 +649,9 @@ void TRichEditStrings::LoadFromStream(TStream& stream)
             streamIn(kept, keptType);
             owner_.SetSelection(keptSelection.cpMin, keptSelection.cpMax, false);
         }
+        // RTF the control could not read shows as its markup in plain text.
+        if ((type & SF_RTF) && BeginsAsRtf(loaded.DataString()))
+            throw EOutOfResources("Failed to Load Stream");
         // The other plain format, still into the selection when that was asked for.
         const WPARAM retry = ((type & SF_RTF) ? SF_TEXT : SF_RTF) | selection;
         TStringStream retried(BytesToLoad(source, retry));

@@ -71,8 +71,10 @@ public:
     void AddStrings(const TStrings& source);
 
     // Through EM_STREAMIN / EM_STREAMOUT. A load that fails in the first
-    // format retries in the other one; both failing raises "Failed to Load
-    // Stream", a failed save "Failed to Save Stream".
+    // format retries in the other one, except RTF the control cannot read,
+    // which would show as its markup; a failed load raises "Failed to Load
+    // Stream", a failed save "Failed to Save Stream". RTF goes in with its
+    // groups balanced (RtfGroupBalance.h).
     void LoadFromStream(TStream& stream);
     void SaveToStream(TStream& stream);
     // Replaces the whole content with text as it stands, up to its first

@@ -14,6 +14,7 @@
 #include "OpenOutline.h"
 #include "PageTreeTest.h"
 #include "ScriptedFileDialogs.h"
+#include "ScriptedMessageBoxes.h"
 #include "Streams.h"
 
 #include <functional>
@@ -288,4 +289,28 @@ TEST_F(LongPageText, APageOnlyShownIsSavedByteForByteAndAnEditedOneAsShown)
     ASSERT_TRUE(SaveOutline(path));
     const std::string edited = StoredBody(path, "Long");
     EXPECT_TRUE(edited == onDisk("Q" + BreakLongLines(text))) << edited.substr(0, 100);
+}
+
+TEST_F(LongPageText, InsertFileOfATruncatedOrUnbalancedRtfFileBringsItsTextNeverItsMarkup)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"without its closing brace", "{\\rtf1\\ansi {\\b bold} normal text\\par second line"},
+        {"a stray closing brace first", "}{\\rtf1\\ansi {\\b bold} normal text\\par second line}"},
+        {"a stray closing brace after the header", "{\\rtf1\\ansi }{\\b bold} normal text\\par second line}"},
+        {"a group closed twice", "{\\rtf1\\ansi {\\b bold}} normal text\\par second line}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewOutline();
+        Build("A");
+        Tree().SetFocus();
+        ScriptedMessageBoxes boxes;
+        InsertFile(Write("Cut.rtf", c.bytes));
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_EQ("bold normal text\r\nsecond line", PageDataOf(Tree().Selected())->BodyText());
+    }
 }

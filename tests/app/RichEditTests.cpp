@@ -352,6 +352,45 @@ TEST_F(RichEdit, ManyEmptyLinesGoInPiecesOfAThousandLinesAtMost)
     EXPECT_EQ(edit->Lines().Get(edit->Lines().Count() - 1), "end");
 }
 
+// RTF cut short or with a brace too many comes in as its text; RTF the
+// control cannot read is refused, never shown as its markup.
+TEST_F(RichEdit, TruncatedOrUnbalancedRtfComesInAsItsTextOrIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+        const char* text; // null: refused
+    };
+    edit->SetWordWrap(false);
+    const Case cases[] = {
+        {"whole", "{\\rtf1\\ansi {\\b bold} text\\par next}", "bold text\r\nnext\r\n"},
+        {"without its closing brace", "{\\rtf1\\ansi {\\b bold} text\\par next", "bold text\r\nnext\r\n"},
+        {"without two closing braces", "{\\rtf1\\ansi {\\b bold text\\par next", "bold text\r\nnext\r\n"},
+        {"a stray closing brace first", "}\r\n{\\rtf1\\ansi {\\b bold} text\\par next}", "bold text\r\nnext\r\n"},
+        {"the document closed early", "{\\rtf1\\ansi }{\\b bold} text\\par next}", "bold text\r\nnext\r\n"},
+        {"a group closed twice", "{\\rtf1\\ansi {\\b bold}} text\\par next}", "bold text\r\nnext\r\n"},
+        {"text after the end", "{\\rtf1\\ansi text}\r\nafter", "text\r\n"},
+        {"nothing but the header", "{\\rtf1", ""},
+        {"beyond the reader's limits", "{\\rtf1 {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{x", nullptr},
+        {"plain text", "no markup at all", "no markup at all\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->SetPlainText(false);
+        edit->SetText("");
+        TStringStream stream(c.bytes);
+        try {
+            edit->Lines().LoadFromStream(stream);
+            ASSERT_NE(c.text, nullptr) << "loaded: " << edit->Lines().GetText();
+            EXPECT_EQ(edit->Lines().GetText(), c.text);
+        } catch (const EOutOfResources& error) {
+            EXPECT_EQ(c.text, nullptr);
+            EXPECT_STREQ(error.what(), "Failed to Load Stream");
+            EXPECT_EQ(edit->Text().find("rtf"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(RichEdit, RtfLoadOfPlainTextRetriesAsPlainText)
 {
     edit->SetPlainText(false);
