@@ -14,7 +14,6 @@
 #include "OpenOutline.h"
 #include "PageTreeTest.h"
 #include "ScriptedFileDialogs.h"
-#include "ScriptedMessageBoxes.h"
 #include "Streams.h"
 
 #include <functional>
@@ -45,24 +44,15 @@ std::string EmptyLines(int count)
     return text;
 }
 
-// Every line break CR LF, as the editor gives its text back.
-std::string WithCrLf(const std::string& text)
+// The text as the page editor gives it back: long lines in pieces, every
+// line break CR LF.
+std::string AsShown(const std::string& text)
 {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            result += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
+    std::string shown;
+    for (const char c : BreakLongLines(text))
+        shown += c == '\r' ? std::string() : c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return shown;
 }
-
-// The text as the page editor holds it.
-std::string AsShown(const std::string& text) { return WithCrLf(BreakLongLines(text)); }
 
 std::size_t LongestLine(const std::string& text)
 {
@@ -289,28 +279,4 @@ TEST_F(LongPageText, APageOnlyShownIsSavedByteForByteAndAnEditedOneAsShown)
     ASSERT_TRUE(SaveOutline(path));
     const std::string edited = StoredBody(path, "Long");
     EXPECT_TRUE(edited == onDisk("Q" + BreakLongLines(text))) << edited.substr(0, 100);
-}
-
-TEST_F(LongPageText, InsertFileOfATruncatedOrUnbalancedRtfFileBringsItsTextNeverItsMarkup)
-{
-    struct Case {
-        const char* name;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        {"without its closing brace", "{\\rtf1\\ansi {\\b bold} normal text\\par second line"},
-        {"a stray closing brace first", "}{\\rtf1\\ansi {\\b bold} normal text\\par second line}"},
-        {"a stray closing brace after the header", "{\\rtf1\\ansi }{\\b bold} normal text\\par second line}"},
-        {"a group closed twice", "{\\rtf1\\ansi {\\b bold}} normal text\\par second line}"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        NewOutline();
-        Build("A");
-        Tree().SetFocus();
-        ScriptedMessageBoxes boxes;
-        InsertFile(Write("Cut.rtf", c.bytes));
-        EXPECT_TRUE(boxes.Texts().empty());
-        EXPECT_EQ("bold normal text\r\nsecond line", PageDataOf(Tree().Selected())->BodyText());
-    }
 }

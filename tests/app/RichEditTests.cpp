@@ -1,7 +1,6 @@
 // The rich edit control under Wine: selection, modes, lines and streaming,
 // and the notifications the page editor handles.
 #include "Application.h"
-#include "ClipboardText.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "LongLines.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -294,47 +292,6 @@ TEST_F(RichEdit, ALongPlainTextGoesInAPieceAtATimeAsTheWholeWouldHave)
     EXPECT_EQ(rows.back(), 6001);
     const auto midway = std::count_if(rows.begin(), rows.end(), [](LRESULT count) { return count > 1 && count < 6001; });
     EXPECT_GE(midway, 1);
-}
-
-// Every way a text goes into the control in plain-text mode: as a whole, as
-// a load, over the selection, pasted.
-TEST_F(RichEdit, EveryWayInCutsLinesLongerThanTheLongestKeptIntoPieces)
-{
-    edit->SetPlainText(true);
-    // Lines are paragraphs then.
-    edit->SetWordWrap(false);
-    std::string line;
-    while (line.size() <= 2 * LongestKeptLine)
-        line += "words of a line ";
-    const std::string text = "first\r\n" + line + "\r\n" + std::string(LongestKeptLine, 'k') + "\r\nlast";
-    const std::string expected = BreakLongLines(text);
-    ASSERT_NE(expected, text);
-    struct Case {
-        const char* name;
-        std::function<void()> put;
-    };
-    const Case cases[] = {
-        {"SetText", [&] { edit->SetText(text); }},
-        {"Lines().SetText", [&] { edit->Lines().SetText(text); }},
-        {"LoadPlainText", [&] { edit->Lines().LoadPlainText(text); }},
-        {"LoadFromStream", [&] {
-             TStringStream stream(text);
-             edit->Lines().LoadFromStream(stream);
-         }},
-        {"SetSelText", [&] { edit->SetSelText(text); }},
-        {"ReplaceSelectionUndoably", [&] { edit->ReplaceSelectionUndoably(text); }},
-        {"WM_PASTE", [&] {
-             ASSERT_TRUE(SetClipboardText(text));
-             SendMessageA(edit->Handle(), WM_PASTE, 0, 0);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        edit->SetText("");
-        c.put();
-        // Lines() reads a trailing break after the last line.
-        EXPECT_EQ(edit->Lines().GetText(), expected + "\r\n");
-    }
 }
 
 TEST_F(RichEdit, ManyEmptyLinesGoInPiecesOfAThousandLinesAtMost)

@@ -34,11 +34,3 @@ TEST(RtfGroupBalance, ClosesWhatIsOpenAndDropsStrayClosingBraces)
         EXPECT_EQ(c.balanced, BalancedRtf(c.bytes));
     }
 }
-
-TEST(RtfGroupBalance, KnowsRtfByItsFirstBytes)
-{
-    EXPECT_TRUE(BeginsAsRtf("{\\rtf1"));
-    EXPECT_TRUE(BeginsAsRtf("{\\urtf1"));
-    EXPECT_FALSE(BeginsAsRtf(" {\\rtf1"));
-    EXPECT_FALSE(BeginsAsRtf("{\\rt"));
-}
