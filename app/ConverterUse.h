@@ -3,10 +3,8 @@
 // plain text.
 
 #include "AnsiStrings.h"
-#include "LongLines.h"
 #include "RichEdit.h"
 #include "RichEditStrings.h"
-#include "Streams.h"
 
 #include <functional>
 #include <string>
@@ -41,41 +39,16 @@ public:
             rich_.SetPlainText(false);
         rich_.SetWordWrap(false);
         {
+            // The control takes a line far longer than any paragraph in time
+            // growing faster than its length, wrapping or not: the load cuts
+            // such lines into pieces (RichEditStrings.h).
             const TStreamInWatch told(rich_.Lines(), std::move(onBlock));
-            if (textFile)
-                LoadTextFile(path);
-            else
-                rich_.Lines().LoadFromFile(path);
+            rich_.Lines().LoadFromFile(path);
         }
         rich_.SetPlainText(true);
         return rich_.Text();
     }
 
 private:
-    // The control takes a line far longer than any paragraph in time growing
-    // faster than its length, wrapping or not (a line of 1 MB: 5 s, the same
-    // text in lines 1.7 s): such lines come in pieces already.
-    void LoadTextFile(const std::string& path)
-    {
-        std::string bytes;
-        {
-            TFileStream file(path, fmOpenRead | fmShareDenyWrite);
-            bytes.resize(static_cast<std::size_t>(file.Size()));
-            if (!bytes.empty())
-                file.ReadBuffer(bytes.data(), file.Size());
-        }
-        TStringStream stream(BreakLongLines(std::move(bytes)));
-        TRichEditStrings& lines = rich_.Lines();
-        const TRichStreamFormat format = lines.Format();
-        lines.SetFormat(sfPlainText);
-        try {
-            lines.LoadFromStream(stream);
-        } catch (...) {
-            lines.SetFormat(format);
-            throw;
-        }
-        lines.SetFormat(format);
-    }
-
     TQRichEdit& rich_;
 };

@@ -8,7 +8,6 @@
 #include "ControlBusy.h"
 #include "ConverterUse.h"
 #include "FileIdentity.h"
-#include "LongLines.h"
 #include "MessageBoxes.h"
 #include "OutlineFile.h"
 #include "PageData.h"
@@ -56,7 +55,7 @@ std::optional<std::string> PlainTextThroughConverter(TQRichEdit& rich, const std
     try {
         TConverterUse converter(rich);
         THalfOfWork reading(work, 0, static_cast<long long>(StampOfFile(path).size));
-        return BreakLongLines(converter.PlainTextOf(path, [&](int bytes) { reading.Read(bytes); }));
+        return converter.PlainTextOf(path, [&](int bytes) { reading.Read(bytes); });
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,15 @@ public:
 
     HWND Handle() const { return window_; }
     void SetText(const std::string& text) { SendMessageA(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())); }
+    // The whole text streamed in as plain text, as our control loads a text.
+    void StreamIn(const std::string& text)
+    {
+        Source source{text, 0};
+        EDITSTREAM stream{};
+        stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+        stream.pfnCallback = &BareRichEdit::Give;
+        SendMessageA(window_, EM_STREAMIN, SF_TEXT, reinterpret_cast<LPARAM>(&stream));
+    }
     std::string StreamOut()
     {
         std::string text;
@@ -80,6 +90,23 @@ public:
     }
 
 private:
+    struct Source {
+        const std::string& text;
+        std::size_t at;
+    };
+    // Never ends a block between CR and LF, which the control would read as
+    // two line breaks.
+    static DWORD CALLBACK Give(DWORD_PTR cookie, LPBYTE bytes, LONG count, LONG* done)
+    {
+        auto& source = *reinterpret_cast<Source*>(cookie);
+        std::size_t size = std::min(static_cast<std::size_t>(count), source.text.size() - source.at);
+        if (size > 1 && source.at + size < source.text.size() && source.text[source.at + size - 1] == '\r')
+            --size;
+        std::copy_n(source.text.data() + source.at, size, reinterpret_cast<char*>(bytes));
+        source.at += size;
+        *done = static_cast<LONG>(size);
+        return 0;
+    }
     static DWORD CALLBACK Collect(DWORD_PTR cookie, LPBYTE bytes, LONG count, LONG* done)
     {
         reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));

@@ -3,6 +3,7 @@
 #include "ClipboardText.h"
 #include "Exceptions.h"
 #include "KeyboardState.h"
+#include "LongLines.h"
 #include "Menus.h"
 #include "RichEditOle.h"
 #include "Streams.h"
@@ -171,6 +172,12 @@ LRESULT TQCustomRichEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         const CHARRANGE before = GetSelection();
         if (undoLimit_ > 1 && RichEditVersion >= 2)
             wParam = TRUE;
+        // A line far longer than a paragraph goes in as pieces of lines.
+        std::string broken;
+        if (plainText_ && lParam) {
+            broken = BreakLongLines(reinterpret_cast<const char*>(lParam));
+            lParam = reinterpret_cast<LPARAM>(broken.c_str());
+        }
         const LRESULT result = DefaultHandler(message, wParam, lParam);
         // The inserted text ends at the caret: its byte length would count CR
         // LF as two where the control stores one character per break.
@@ -715,8 +722,11 @@ void TQCustomRichEdit::PastePlainText()
     const std::string text = ClipboardText();
     if (text.empty())
         return;
-    // The control's own replacement, which leaves the caret after the text.
-    DefaultHandler(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    // Much text, long lines and many empty ones go in the way a whole text
+    // does; the caret ends after the text, as after the control's own paste.
+    ReplaceSelectionUndoably(text);
+    const int end = GetSelection().cpMax;
+    SetSelection(end, end, true);
 }
 
 bool TQCustomRichEdit::IsPasteKey(WPARAM key)

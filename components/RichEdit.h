@@ -131,7 +131,9 @@ public:
     // Replaces the selection as one step that Undo takes back, whatever the
     // undo limit; afterwards the inserted text is selected and shown. Undo
     // selects the text it puts back and leaves the view where it is. Much
-    // text goes in as a new whole text (RichEditReplacing.cpp).
+    // text goes in as a new whole text (RichEditReplacing.cpp); in plain-text
+    // mode, lines far longer than a paragraph go in as pieces of lines, as
+    // with every replacement of the selection there.
     void ReplaceSelectionUndoably(const std::string& text);
     // Copies at most size characters of SelText; returns the count copied.
     int GetSelTextBuf(char* buffer, int size) const;
@@ -250,8 +252,9 @@ protected:
     bool HandleNotify(NMHDR& header, LRESULT& result) override;
     bool HandleContextMenu(int screenX, int screenY) override;
 
-    // Pastes the clipboard's text over the selection as one undoable step;
-    // what the control itself does in plain-text mode replaces everything.
+    // Pastes the clipboard's text over the selection as one undoable step
+    // (ReplaceSelectionUndoably), the caret after it; what the control itself
+    // does in plain-text mode replaces everything.
     void PastePlainText();
     // The keys with which the control pastes by itself: Ctrl+V, Shift+Ins.
     static bool IsPasteKey(WPARAM key);

@@ -12,18 +12,27 @@
 
 #include "Cursors.h"
 #include "FlagScope.h"
+#include "LongLines.h"
 
 #include <algorithm>
 #include <utility>
 
 bool TQCustomRichEdit::IsMuchText(const std::string& text)
 {
-    return text.size() > static_cast<std::size_t>(LargeTextLength) ||
-           std::count(text.begin(), text.end(), '\r') > LargeLineCount;
+    if (text.size() > static_cast<std::size_t>(LargeTextLength))
+        return true;
+    // Line feeds, and CRs that no line feed follows: breaks of any kind.
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++breaks;
+    return breaks > static_cast<std::size_t>(LargeLineCount);
 }
 
-void TQCustomRichEdit::ReplaceSelectionUndoably(const std::string& text)
+void TQCustomRichEdit::ReplaceSelectionUndoably(const std::string& replacement)
 {
+    // Counted as the control will hold it, its long lines in pieces.
+    const std::string text = plainText_ ? BreakLongLines(replacement) : replacement;
     const CHARRANGE selection = GetSelection();
     const int from = std::min(selection.cpMin, selection.cpMax);
     const int to = std::max(selection.cpMin, selection.cpMax);

@@ -4,7 +4,9 @@
 
 #include "Exceptions.h"
 #include "FlagScope.h"
+#include "LongLines.h"
 #include "RichEdit.h"
+#include "RtfGroupBalance.h"
 #include "RtfReaderLimits.h"
 #include "SafeFileWriter.h"
 #include "Streams.h"
@@ -225,10 +227,9 @@ DWORD CALLBACK WriteStreamChunk(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG
 // drawn, and the frame is no part of the client area.
 void RepaintWholeWindow(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME); }
 
-// The rest of the stream as the converter hands it over, when the control
-// can read it as RTF; a converter that fails, or RTF beyond the control's
-// limits, fails the load.
-std::string ScreenedRtf(TConversion& converter, TStream& stream)
+// The rest of the stream as the converter hands it over; a converter that
+// fails fails the load.
+std::string SourceBytes(TConversion& converter, TStream& stream)
 {
     std::string bytes;
     try {
@@ -238,9 +239,21 @@ std::string ScreenedRtf(TConversion& converter, TStream& stream)
     } catch (const std::exception&) {
         throw EOutOfResources("Failed to Load Stream");
     }
-    if (!RichEditCanReadRtf(bytes))
-        throw EOutOfResources("Failed to Load Stream");
     return bytes;
+}
+
+// The bytes a load of this type hands the control. RTF is balanced, and
+// refused beyond the control's reader limits; plain text has its lines far
+// longer than a paragraph cut (LongLines.h), which UTF-16 text cannot have.
+std::string BytesToLoad(const std::string& source, WPARAM type)
+{
+    if (type & SF_RTF) {
+        std::string rtf = BalancedRtf(source);
+        if (!RichEditCanReadRtf(rtf))
+            throw EOutOfResources("Failed to Load Stream");
+        return rtf;
+    }
+    return (type & SF_UNICODE) ? source : BreakLongLines(source);
 }
 
 // Hidden or not, a control that redraws recomputes its layout after every
@@ -495,15 +508,36 @@ void TRichEditStrings::InsertAtEnd(const std::string& joined)
     const int count = static_cast<int>(SendMessageA(owner_.Handle(), EM_GETLINECOUNT, 0, 0));
     const int lastStart = owner_.GetLineIndex(std::max(count - 1, 0));
     const int lastLength = lastStart >= 0 ? owner_.GetLineLength(lastStart) : 0;
-    const int position = std::max(lastStart, 0) + lastLength;
     std::string inserted = lastLength == 0 ? joined : Break() + joined;
     // A trailing break was added per line; after a non-empty last line the
     // breaks go before each line instead (as inserting at the end line by line does).
     if (lastLength != 0 && inserted.size() >= Break().size())
         inserted.erase(inserted.size() - Break().size());
-    owner_.SetSelection(position, position, false);
+    inserted = BreakLongLines(std::move(inserted));
     TFlagScope editing(owner_.lineListEditing_);
-    SendMessageA(owner_.Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(inserted.c_str()));
+    for (const std::string_view piece : Pieces(inserted)) {
+        const std::string text(piece);
+        CHARRANGE end{-1, -1};
+        SendMessageA(owner_.Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+        SendMessageA(owner_.Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+std::vector<std::string_view> TRichEditStrings::Pieces(std::string_view text) const
+{
+    std::vector<std::string_view> pieces = TextSlices(text, PlainTextPieceLines, PlainTextPieceBytes);
+    if (owner_.PlainText())
+        return pieces;
+    // In rich-text mode the control reads a replacement that begins as RTF
+    // does as RTF: such a line stays in the piece before it.
+    std::vector<std::string_view> joined;
+    for (const std::string_view piece : pieces) {
+        if (!joined.empty() && BeginsAsRtf(piece))
+            joined.back() = std::string_view(joined.back().data(), joined.back().size() + piece.size());
+        else
+            joined.push_back(piece);
+    }
+    return joined;
 }
 
 void TRichEditStrings::SetText(const std::string& text)
@@ -571,29 +605,21 @@ void TRichEditStrings::LoadFromStream(TStream& stream)
         type |= SF_UNICODE;
     const WPARAM selection = (mode_ & smSelection) ? SFF_SELECTION : 0;
     type |= selection;
-    // RTF reaches the control only once screened, so its bytes are read
-    // first, before anything changes; the tries after take them from memory.
+    // The source is read whole before anything changes: RTF reaches the
+    // control only once screened, plain text with its long lines cut.
+    const std::string source = SourceBytes(*converter, stream);
     TConversion unchanged;
-    TConversion* reading = converter;
-    TStream* from = &stream;
-    std::unique_ptr<TStringStream> screened;
-    auto screenRtf = [&] {
-        screened = std::make_unique<TStringStream>(ScreenedRtf(*converter, stream));
-        reading = &unchanged;
-        from = screened.get();
-    };
-    if (type & SF_RTF)
-        screenRtf();
+    TStringStream loaded(BytesToLoad(source, type));
     // Loading over the whole text empties the control first, which a fresh
     // window does far faster when it holds much.
     if (!selection)
         owner_.ReplaceLargeContent();
 
     HWND window = owner_.Handle();
-    auto streamIn = [&](TConversion& conversion, TStream& source, WPARAM streamType) {
+    auto streamIn = [&](TStream& bytes, WPARAM streamType) {
         StreamRecord record;
-        record.converter = &conversion;
-        record.stream = &source;
+        record.converter = &unchanged;
+        record.stream = &bytes;
         record.normalize = (streamType & SF_TEXT) != 0;
         record.chunkSize = ReadChunkSize;
         record.observer = &OnStreamInBlock;
@@ -617,19 +643,19 @@ void TRichEditStrings::LoadFromStream(TStream& stream)
         EDITSTREAM edit{reinterpret_cast<DWORD_PTR>(&record), 0, &WriteStreamChunk};
         SendMessageA(window, EM_STREAMOUT, keptType, reinterpret_cast<LPARAM>(&edit));
     }
-    const std::int64_t start = from->Position();
-    if (streamIn(*reading, *from, type) != 0) {
+    if (streamIn(loaded, type) != 0) {
         if (selection) {
             kept.SetPosition(0);
-            streamIn(unchanged, kept, keptType);
+            streamIn(kept, keptType);
             owner_.SetSelection(keptSelection.cpMin, keptSelection.cpMax, false);
         }
-        from->SetPosition(start);
+        // RTF the control could not read shows as its markup in plain text.
+        if ((type & SF_RTF) && BeginsAsRtf(loaded.DataString()))
+            throw EOutOfResources("Failed to Load Stream");
         // The other plain format, still into the selection when that was asked for.
         const WPARAM retry = ((type & SF_RTF) ? SF_TEXT : SF_RTF) | selection;
-        if (!screened && (retry & SF_RTF))
-            screenRtf();
-        if (streamIn(*reading, *from, retry) != 0)
+        TStringStream retried(BytesToLoad(source, retry));
+        if (streamIn(retried, retry) != 0)
             throw EOutOfResources("Failed to Load Stream");
     }
     owner_.SetSelection(0, 0, true);
@@ -638,10 +664,10 @@ void TRichEditStrings::LoadFromStream(TStream& stream)
 void TRichEditStrings::LoadPlainText(const std::string& text)
 {
     owner_.ReplaceLargeContent();
-    const std::string_view whole(text.c_str(), std::min(text.find('\0'), text.size()));
+    const std::string whole = BreakLongLines(text.substr(0, text.find('\0')));
     // The control reads a stream that begins with the UTF-8 byte order mark
     // as UTF-8 to its end, and a piece added after it would be read as ANSI.
-    const bool utf8 = whole.substr(0, 3) == "\xEF\xBB\xBF";
+    const bool utf8 = whole.starts_with("\xEF\xBB\xBF");
     if (whole.size() <= PlainTextPieceBytes || utf8) {
         StreamInPlainText(whole);
         return;
@@ -654,7 +680,7 @@ void TRichEditStrings::LoadPlainText(const std::string& text)
     // is read the same way; the others follow it at the end, their line
     // breaks as the stream would have made them.
     const std::string breaks = WithCrLfBreaks(whole);
-    const std::vector<std::string_view> pieces = TextSlices(breaks, SIZE_MAX, PlainTextPieceBytes);
+    const std::vector<std::string_view> pieces = Pieces(breaks);
     StreamInPlainText(pieces.front());
     AppendPieces(std::vector<std::string_view>(pieces.begin() + 1, pieces.end()));
 }

@@ -71,8 +71,10 @@ public:
     void AddStrings(const TStrings& source);
 
     // Through EM_STREAMIN / EM_STREAMOUT. A load that fails in the first
-    // format retries in the other one; both failing raises "Failed to Load
-    // Stream", a failed save "Failed to Save Stream".
+    // format retries in the other one, except RTF the control cannot read,
+    // which would show as its markup; a failed load raises "Failed to Load
+    // Stream", a failed save "Failed to Save Stream". RTF goes in with its
+    // groups balanced (RtfGroupBalance.h).
     void LoadFromStream(TStream& stream);
     void SaveToStream(TStream& stream);
     // Replaces the whole content with text as it stands, up to its first
@@ -80,7 +82,14 @@ public:
     // starts the way RTF does. A text longer than PlainTextPieceBytes goes in
     // a piece at a time, each piece told to OnStreamInBlock.
     void LoadPlainText(const std::string& text);
+    // The control wraps a paragraph in time growing with the square of its
+    // length: every whole text and every load of plain text goes in with its
+    // lines longer than LongestKeptLine cut into pieces (LongLines.h).
+    // Text added at the end goes in pieces of at most these many bytes and
+    // lines: the control adds a piece in time growing faster than the empty
+    // lines in it (32,768 of them in 64 KB: minutes).
     static constexpr std::size_t PlainTextPieceBytes = 64 * 1024;
+    static constexpr std::size_t PlainTextPieceLines = 1000;
     // ".txt" is always plain text and ".rtf" always RTF (or what
     // RegisterConversionFormat added); other extensions follow the control.
     void LoadFromFile(const std::string& path);
@@ -116,6 +125,8 @@ private:
     // The break the control stores for a line end: version 1 keeps CR LF.
     std::string Break() const;
     void InsertAtEnd(const std::string& joined);
+    // The text cut for adding at the end a piece at a time.
+    std::vector<std::string_view> Pieces(std::string_view text) const;
 
     TQCustomRichEdit& owner_;
     TRichStreamFormat format_ = sfDefault;

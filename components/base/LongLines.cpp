@@ -1,10 +1,9 @@
 #include "LongLines.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
-bool IsBreak(char c) { return c == '\r' || c == '\n'; }
-
 // Where the piece of line that starts at `start` ends: after a blank in its
 // second half, else after its last single-byte character.
 std::size_t PieceEnd(std::string_view line, std::size_t start)
@@ -35,30 +34,22 @@ void AppendInPieces(std::string& out, std::string_view line)
 std::string BreakLongLines(std::string text)
 {
     const std::string_view all(text);
-    std::size_t lineStart = 0;
     std::string out;
-    bool changed = false;
-    while (lineStart < all.size()) {
-        std::size_t lineEnd = lineStart;
-        while (lineEnd < all.size() && !IsBreak(all[lineEnd]))
-            ++lineEnd;
-        std::size_t next = lineEnd;
-        while (next < all.size() && IsBreak(all[next]))
-            ++next;
-        const std::string_view line = all.substr(lineStart, lineEnd - lineStart);
-        if (line.size() > LongestKeptLine && !changed) {
-            out.reserve(all.size() + all.size() / LinePieceLength * 2);
-            out.append(all.substr(0, lineStart));
-            changed = true;
+    // The bytes of `all` before this are in `out` already.
+    std::size_t copied = 0;
+    for (std::size_t lineStart = 0; lineStart < all.size();) {
+        const std::size_t lineEnd = std::min(all.find_first_of("\r\n", lineStart), all.size());
+        if (lineEnd - lineStart > LongestKeptLine) {
+            if (copied == 0)
+                out.reserve(all.size() + all.size() / LinePieceLength * 2);
+            out.append(all.substr(copied, lineStart - copied));
+            AppendInPieces(out, all.substr(lineStart, lineEnd - lineStart));
+            copied = lineEnd;
         }
-        if (changed) {
-            if (line.size() > LongestKeptLine)
-                AppendInPieces(out, line);
-            else
-                out.append(line);
-            out.append(all.substr(lineEnd, next - lineEnd));
-        }
-        lineStart = next;
+        lineStart = std::min(all.find_first_not_of("\r\n", lineEnd), all.size());
     }
-    return changed ? out : text;
+    if (copied == 0)
+        return text;
+    out.append(all.substr(copied));
+    return out;
 }

@@ -8,8 +8,11 @@ std::vector<std::string_view> TextSlices(std::string_view text, std::size_t most
         std::size_t end = start;
         std::size_t lines = 0;
         while (end < text.size() && lines < mostLines && end - start < mostBytes) {
-            const std::size_t feed = text.find('\n', end);
-            end = feed == std::string_view::npos ? text.size() : feed + 1;
+            const std::size_t lineBreak = text.find_first_of("\r\n", end);
+            if (lineBreak == std::string_view::npos)
+                end = text.size();
+            else
+                end = text.substr(lineBreak, 2) == "\r\n" ? lineBreak + 2 : lineBreak + 1;
             ++lines;
         }
         slices.push_back(text.substr(start, end - start));

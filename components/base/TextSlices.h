@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-// Each slice ends just after a line feed (the last one at the text's end),
-// so every slice starts a line and no CR LF pair is split. A slice takes
+// Each slice ends just after a line break, a CR LF pair or a lone CR or LF
+// (the last one at the text's end), so every slice starts a line and no CR
+// LF pair is split. A slice takes
 // line after line while it holds fewer than mostLines lines and fewer than
 // mostBytes bytes: a line longer than that is a slice of its own, whole. An
 // empty text is one empty slice.

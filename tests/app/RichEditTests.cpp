@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "LongLines.h"
 #include "RichEdit.h"
 #include "Streams.h"
 
@@ -173,9 +174,10 @@ TEST_F(RichEdit, ALineOfTenThousandCharactersReadsWhole)
     EXPECT_EQ(edit->Lines().Get(1), longLine);
     EXPECT_EQ(edit->Lines().Get(2), "after");
 
-    TStringStream stream(std::string(100000, 'q'));
+    // The longest line a load keeps whole.
+    TStringStream stream(std::string(LongestKeptLine, 'q'));
     edit->Lines().LoadFromStream(stream);
-    EXPECT_EQ(edit->Lines().Get(0), std::string(100000, 'q'));
+    EXPECT_EQ(edit->Lines().Get(0), std::string(LongestKeptLine, 'q'));
 }
 
 TEST_F(RichEdit, TwelveThousandLinesSetAtOnceReadBackTheSame)
@@ -290,6 +292,60 @@ TEST_F(RichEdit, ALongPlainTextGoesInAPieceAtATimeAsTheWholeWouldHave)
     EXPECT_EQ(rows.back(), 6001);
     const auto midway = std::count_if(rows.begin(), rows.end(), [](LRESULT count) { return count > 1 && count < 6001; });
     EXPECT_GE(midway, 1);
+}
+
+TEST_F(RichEdit, ManyEmptyLinesGoInPiecesOfAThousandLinesAtMost)
+{
+    edit->SetPlainText(true);
+    const std::string text = std::string(2 * (TRichEditStrings::PlainTextPieceBytes / 2 + 1000), '\n') + "end";
+    std::size_t mostBreaks = 0;
+    edit->Lines().OnStreamInBlock = [&](const char* bytes, int count) {
+        mostBreaks = std::max<std::size_t>(mostBreaks, std::count(bytes, bytes + count, '\n'));
+    };
+    edit->SetText(text);
+    edit->Lines().OnStreamInBlock = nullptr;
+    EXPECT_LE(mostBreaks, TRichEditStrings::PlainTextPieceLines);
+    EXPECT_EQ(edit->Lines().Count(), static_cast<int>(text.size() - 3 + 1));
+    EXPECT_EQ(edit->Lines().Get(edit->Lines().Count() - 1), "end");
+}
+
+// RTF cut short or with a brace too many comes in as its text; RTF the
+// control cannot read is refused, never shown as its markup.
+TEST_F(RichEdit, TruncatedOrUnbalancedRtfComesInAsItsTextOrIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+        const char* text; // null: refused
+    };
+    edit->SetWordWrap(false);
+    const Case cases[] = {
+        {"whole", "{\\rtf1\\ansi {\\b bold} text\\par next}", "bold text\r\nnext\r\n"},
+        {"without its closing brace", "{\\rtf1\\ansi {\\b bold} text\\par next", "bold text\r\nnext\r\n"},
+        {"without two closing braces", "{\\rtf1\\ansi {\\b bold text\\par next", "bold text\r\nnext\r\n"},
+        {"a stray closing brace first", "}\r\n{\\rtf1\\ansi {\\b bold} text\\par next}", "bold text\r\nnext\r\n"},
+        {"the document closed early", "{\\rtf1\\ansi }{\\b bold} text\\par next}", "bold text\r\nnext\r\n"},
+        {"a group closed twice", "{\\rtf1\\ansi {\\b bold}} text\\par next}", "bold text\r\nnext\r\n"},
+        {"text after the end", "{\\rtf1\\ansi text}\r\nafter", "text\r\n"},
+        {"nothing but the header", "{\\rtf1", ""},
+        {"beyond the reader's limits", "{\\rtf1 {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{x", nullptr},
+        {"plain text", "no markup at all", "no markup at all\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->SetPlainText(false);
+        edit->SetText("");
+        TStringStream stream(c.bytes);
+        try {
+            edit->Lines().LoadFromStream(stream);
+            ASSERT_NE(c.text, nullptr) << "loaded: " << edit->Lines().GetText();
+            EXPECT_EQ(edit->Lines().GetText(), c.text);
+        } catch (const EOutOfResources& error) {
+            EXPECT_EQ(c.text, nullptr);
+            EXPECT_STREQ(error.what(), "Failed to Load Stream");
+            EXPECT_EQ(edit->Text().find("rtf"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(RichEdit, RtfLoadOfPlainTextRetriesAsPlainText)

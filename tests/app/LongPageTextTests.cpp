@@ -1,0 +1,282 @@
+// A page of one line far longer than a paragraph, or of very many empty
+// lines, reaches the page editor by every path: shown from an outline or an
+// import, pasted, inserted from a file. The editor holds it with its long
+// lines in pieces of lines, every character in order; a page that is only
+// shown keeps its stored text byte for byte, one that is edited is stored as
+// the editor shows it.
+#include "ActionOutlineBytes.h"
+#include "ClipboardText.h"
+#include "FindDialog.h"
+#include "ForeignImports.h"
+#include "KbfFormat.h"
+#include "LongLines.h"
+#include "ModelessWindows.h"
+#include "OpenOutline.h"
+#include "PageTreeTest.h"
+#include "ScriptedFileDialogs.h"
+#include "Streams.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+// Words of many lengths in one line without a break: the control wraps such
+// a line in time growing with the square of its length.
+std::string OneLineOfWords(std::size_t bytes)
+{
+    static const char* const words[] = {"outline", "a", "between", "page", "of", "quillo", "tree", "editor"};
+    std::string line;
+    unsigned seed = 7;
+    while (line.size() < bytes) {
+        seed = seed * 1103515245u + 12345u;
+        line += words[(seed >> 16) % 8];
+        line += ' ';
+    }
+    return line;
+}
+
+std::string EmptyLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "\r\n";
+    return text;
+}
+
+// The text as the page editor gives it back: long lines in pieces, every
+// line break CR LF.
+std::string AsShown(const std::string& text)
+{
+    std::string shown;
+    for (const char c : BreakLongLines(text))
+        shown += c == '\r' ? std::string() : c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return shown;
+}
+
+std::size_t LongestLine(const std::string& text)
+{
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
+class LongPageText : public PageTreeTest {
+protected:
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = folder_ / name;
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+    // An outline of the root, a page holding the text and a short page,
+    // written to disk and opened as a person opens it.
+    std::string OpenOutlineWith(const std::string& text)
+    {
+        KbfOutline outline;
+        outline.pages.resize(3);
+        outline.pages[0].title = "Root";
+        outline.pages[0].expand = KbfExpanded;
+        outline.pages[1] = KbfPage{text, "Long", 0, 1, KbfNoChildren};
+        outline.pages[2] = KbfPage{"A short page.", "Short", 0, 1, KbfNoChildren};
+        TStringStream bytes;
+        WriteKbf(bytes, outline, KbfStamp{"1 January 2026 12:00", "Test"});
+        const std::string path = Write("Long.kbf", bytes.DataString());
+        OpenOutline(path);
+        EXPECT_EQ(path, CurrentFileName);
+        return path;
+    }
+    TTreeNode* Page(const std::string& title)
+    {
+        for (TTreeNode* page = Root(); page; page = page->GetNext())
+            if (page->Text() == title)
+                return page;
+        return nullptr;
+    }
+    // Shows the page as a click on it does, whatever the editor showed.
+    void Show(TTreeNode* page)
+    {
+        LastShownPage = nullptr;
+        Select(page);
+    }
+    void InsertFile(const std::string& path)
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(path);
+        Main->mFileClick(nullptr);
+    }
+    // The body of the page titled title as the file on disk holds it.
+    static std::string StoredBody(const std::string& path, const std::string& title)
+    {
+        TStringStream file(ReadFileBytes(path));
+        KbfOutline outline;
+        EXPECT_EQ(KbfReadResult::Ok, ReadKbf(file, outline));
+        for (const KbfPage& page : outline.pages)
+            if (page.title == title)
+                return page.body;
+        ADD_FAILURE() << "no page " << title;
+        return {};
+    }
+};
+} // namespace
+
+TEST_F(LongPageText, EveryPathBringsALongLineOrManyEmptyLinesAsTheEditorShowsThem)
+{
+    struct Text {
+        const char* name;
+        std::string bytes;
+    };
+    const Text texts[] = {
+        {"a line of 40 KB", OneLineOfWords(40 * 1024)},
+        {"3,000 empty lines", EmptyLines(3000)},
+    };
+    struct Path {
+        const char* name;
+        // Brings the text into a page and shows it; the page.
+        std::function<TTreeNode*(const std::string&)> bring;
+        // Whether the text is an edit of the page, stored as shown.
+        bool edit;
+    };
+    const Path paths[] = {
+        {"shown from an outline file",
+         [&](const std::string& text) {
+             OpenOutlineWith(text);
+             Show(Page("Long"));
+             return Page("Long");
+         },
+         false},
+        {"imported from TreePad",
+         [&](const std::string& text) {
+             const std::string node = "<node>\r\nTop\r\n0\r\n" + text + "\r\n<end node> 5P9i0s8y19Z\r\n";
+             EXPECT_TRUE(ImportTreePad(Write("Long.hjt", "<hj-Treepad version 0.9>\r\n" + node)));
+             Show(Root());
+             return Root();
+         },
+         false},
+        {"imported from ActionOutline",
+         [&](const std::string& text) {
+             EXPECT_TRUE(ImportActionOutline(Write("Long.ao", AoFile(AoRecord("Top", text, 0)))));
+             Show(Root());
+             return Root();
+         },
+         false},
+        {"pasted with Ctrl+V",
+         [&](const std::string& text) {
+             Build("A");
+             PageDataOf(N("A"))->SetBodyText("");
+             Show(N("A"));
+             Editor().SetFocus();
+             EXPECT_TRUE(SetClipboardText(text));
+             PressKey(Editor().Handle(), 'V', ssCtrl);
+             // The focus leaving the editor stores the page.
+             Main->RichEditExit();
+             return N("A");
+         },
+         true},
+        {"inserted from a file into the editor",
+         [&](const std::string& text) {
+             Build("A");
+             PageDataOf(N("A"))->SetBodyText("");
+             Show(N("A"));
+             Editor().SetFocus();
+             InsertFile(Write("Long.txt", text));
+             return N("A");
+         },
+         true},
+        {"inserted from a file as a page",
+         [&](const std::string& text) {
+             Build("A");
+             Tree().SetFocus();
+             InsertFile(Write("Long.txt", text));
+             return Tree().Selected();
+         },
+         true},
+    };
+    for (const Text& text : texts) {
+        for (const Path& path : paths) {
+            SCOPED_TRACE(std::string(text.name) + ", " + path.name);
+            NewOutline();
+            TTreeNode* page = path.bring(text.bytes);
+            ASSERT_NE(nullptr, page);
+            const std::string shown = Editor().Text();
+            const std::string stored = PageDataOf(page)->BodyText();
+            EXPECT_LE(LongestLine(shown), LongestKeptLine);
+            if (path.edit) {
+                EXPECT_EQ(AsShown(text.bytes), shown);
+                EXPECT_EQ(shown, stored);
+            } else {
+                // The importers keep what the file holds; the editor shows it.
+                EXPECT_EQ(AsShown(stored), shown);
+                EXPECT_FALSE(Editor().Modified());
+            }
+        }
+    }
+}
+
+TEST_F(LongPageText, APageOnlyShownIsSavedByteForByteAndAnEditedOneAsShown)
+{
+    const std::string text = OneLineOfWords(1 << 20) + EmptyLines(20000) + "last line";
+    // The file keeps line feeds alone.
+    const auto onDisk = [](std::string body) {
+        std::erase(body, '\r');
+        return body;
+    };
+    const std::string path = OpenOutlineWith(onDisk(text));
+    // What a person does around a shown page that might store it.
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"the page is shown", [&] { Show(Page("Long")); }},
+        {"the focus goes into the editor and out", [&] {
+             Editor().SetFocus();
+             Application.ProcessMessages();
+             Tree().SetFocus();
+             Application.ProcessMessages();
+         }},
+        {"another page is shown and the page again", [&] {
+             Select(Page("Short"));
+             Select(Page("Long"));
+         }},
+        {"Find looks through the outline", [&] {
+             Main->mFindClick(nullptr);
+             TFindR& find = *FindRWindow();
+             find.Edit.SetText("last line");
+             find.SearchEdit.SetItemIndex(scOutlineWithoutTitles);
+             Select(Root());
+             find.FindButtonClick();
+             FindR.reset();
+         }},
+        {"the outline is saved automatically", [&] {
+             OptionSettings.AutoSave = 1;
+             Main->TimerTimer();
+         }},
+        {"the outline is saved", [&] { Main->mSaveClick(nullptr); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_FALSE(Editor().Modified());
+        EXPECT_EQ(0, OutlineProperties.FileChanged);
+        EXPECT_EQ(text, PageDataOf(Page("Long"))->BodyText());
+    }
+    ASSERT_TRUE(SaveOutline(path));
+    EXPECT_TRUE(StoredBody(path, "Long") == onDisk(text));
+
+    // One letter typed: the page is stored as the editor shows it.
+    Show(Page("Long"));
+    Editor().SetFocus();
+    Editor().SetSelection(0, 0, false);
+    SendMessageA(Editor().Handle(), WM_CHAR, 'Q', 1);
+    Tree().SetFocus();
+    Application.ProcessMessages();
+    EXPECT_FALSE(Editor().Modified());
+    ASSERT_TRUE(SaveOutline(path));
+    const std::string edited = StoredBody(path, "Long");
+    EXPECT_TRUE(edited == onDisk("Q" + BreakLongLines(text))) << edited.substr(0, 100);
+}
