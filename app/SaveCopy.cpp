@@ -5,9 +5,13 @@
 #include "ConverterUse.h"
 #include "ExportProfiles.h"
 #include "HtmlExport.h"
+#include "LongLines.h"
 #include "Mail.h"
 #include "Main.h"
 #include "OutlineFile.h"
+#include "SharedState.h"
+#include "PageData.h"
+#include "Pages.h"
 #include "RichEdit.h"
 #include "SafeFileWriter.h"
 #include "SaveExtPanel.h"
@@ -47,10 +51,23 @@ bool WriteRtf(const std::string& path, const TStrings& lines)
     return WriteShown(path, [&](TStream& stream) { rich.Lines().SaveToStream(stream); });
 }
 
-TStringList EditorLines()
+// The page as the editor shows it, but a line that the editor can show only
+// in pieces as the page keeps it, whole, while the person has not edited it.
+std::string SelectedPageText()
+{
+    std::string shown = Main->RichEdit->Text();
+    if (EditorPage && !Main->RichEdit->Modified()) {
+        const PageData* page = PageDataOf(EditorPage);
+        if (page && page->BodyText().size() > LongestKeptLine && BreakLongLines(page->BodyText()) == shown)
+            return page->BodyText();
+    }
+    return shown;
+}
+
+TStringList PageLines()
 {
     TStringList lines;
-    lines.SetText(Main->RichEdit->Text());
+    lines.SetText(SelectedPageText());
     return lines;
 }
 
@@ -64,14 +81,14 @@ bool WritePage(const std::string& path, int type)
 {
     switch (type) {
     case TextCopy:
-        return WriteShown(path, [](TStream& stream) { WriteBytes(stream, Main->RichEdit->Text()); });
+        return WriteShown(path, [](TStream& stream) { WriteBytes(stream, SelectedPageText()); });
     case RtfCopy:
-        return WriteRtf(path, EditorLines());
+        return WriteRtf(path, PageLines());
     default: {
         // A whole document; as a list of lines, its line ends become CR LF.
         TStringList document;
         document.SetText(HtmlPageHead(SelectedPageTitle(), OptionSettings.ExtraHead) +
-                         HtmlEscapeText(Main->RichEdit->Text(), OptionSettings.AllowHtml) + HtmlPageFoot());
+                         HtmlEscapeText(SelectedPageText(), OptionSettings.AllowHtml) + HtmlPageFoot());
         return WriteShown(path, [&](TStream& stream) { document.SaveToStream(stream); });
     }
     }

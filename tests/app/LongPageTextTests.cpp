@@ -13,6 +13,8 @@
 #include "ModelessWindows.h"
 #include "OpenOutline.h"
 #include "PageTreeTest.h"
+#include "SaveCopy.h"
+#include "SaveExtPanel.h"
 #include "ScriptedFileDialogs.h"
 #include "Streams.h"
 
@@ -267,6 +269,11 @@ TEST_F(LongPageText, APageOnlyShownIsSavedByteForByteAndAnEditedOneAsShown)
     }
     ASSERT_TRUE(SaveOutline(path));
     EXPECT_TRUE(StoredBody(path, "Long") == onDisk(text));
+    // A copy of the page holds it as it is kept, not as the editor shows it.
+    Show(Page("Long"));
+    const std::string copy = folder_ / "Long copy.txt";
+    ASSERT_TRUE(WriteSaveCopy(copy, TextCopy, TSaveExt::SelectedPage));
+    EXPECT_TRUE(ReadFileBytes(copy) == text);
 
     // One letter typed: the page is stored as the editor shows it.
     Show(Page("Long"));
