@@ -4,7 +4,8 @@
 // format in the same place:
 // - showing a page of one line (words of many lengths) from an outline file;
 // - pasting that line into an empty page (Edit > Paste);
-// - Insert File of it with the tree focused;
+// - Insert File of it with the tree focused, as text and as one RTF
+//   paragraph;
 // - Insert File of that many empty lines against as many one-letter lines.
 // The control wraps a paragraph in time growing with the square of its
 // length and adds text holding many empty lines in time growing faster than
@@ -211,11 +212,30 @@ double InsertFileAsPage(const std::string& text, const std::string& name)
     return elapsed;
 }
 
+// The text as an RTF document, each line a paragraph.
+std::string AsRtf(const std::string& text)
+{
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (const char c : text) {
+        if (c == '\n')
+            rtf += "\\par\r\n";
+        else if (c == '\\' || c == '{' || c == '}')
+            rtf += std::string("\\") + c;
+        else if (c != '\r')
+            rtf += c;
+    }
+    return rtf + "}";
+}
+
 void TimeInsertingALine(const std::string& lines, const std::string& size)
 {
     const double inLines = InsertFileAsPage(lines, "quillo-long-line-bench-lines.txt");
     const double oneLine = InsertFileAsPage(OneLine(lines), "quillo-long-line-bench-line.txt");
     CompareWithLines("Insert File of one line of " + size, oneLine, inLines);
+    // The same through the RTF reader, whose paragraphs are laid out as lines are.
+    const double rtfLines = InsertFileAsPage(AsRtf(lines), "quillo-long-line-bench-lines.rtf");
+    const double rtfParagraph = InsertFileAsPage(AsRtf(OneLine(lines)), "quillo-long-line-bench-line.rtf");
+    CompareWithLines("Insert File of an RTF paragraph of " + size, rtfParagraph, rtfLines);
 }
 
 void TimeInsertingEmptyLines(std::size_t count)

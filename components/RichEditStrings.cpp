@@ -7,6 +7,7 @@
 #include "LongLines.h"
 #include "RichEdit.h"
 #include "RtfGroupBalance.h"
+#include "RtfLongParagraphs.h"
 #include "RtfReaderLimits.h"
 #include "SafeFileWriter.h"
 #include "Streams.h"
@@ -242,13 +243,14 @@ std::string SourceBytes(TConversion& converter, TStream& stream)
     return bytes;
 }
 
-// The bytes a load of this type hands the control. RTF is balanced, and
+// The bytes a load of this type hands the control. RTF is balanced, has its
+// paragraphs far longer than a line of text cut (RtfLongParagraphs.h), and is
 // refused beyond the control's reader limits; plain text has its lines far
 // longer than a paragraph cut (LongLines.h), which UTF-16 text cannot have.
 std::string BytesToLoad(const std::string& source, WPARAM type)
 {
     if (type & SF_RTF) {
-        std::string rtf = BalancedRtf(source);
+        std::string rtf = WithLongRtfParagraphsCut(BalancedRtf(source));
         if (!RichEditCanReadRtf(rtf))
             throw EOutOfResources("Failed to Load Stream");
         return rtf;

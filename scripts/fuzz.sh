@@ -19,7 +19,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DQUILLO_SANITIZE=ON -DQUILLO_FUZZ=ON >/dev/null
-targets=(kbf_reader_fuzz page_link_fuzz page_text_matcher_fuzz html_export_fuzz bitmap_image_fuzz tree_pad_reader_fuzz action_outline_reader_fuzz mailto_command_fuzz icon_image_fuzz ani_file_fuzz icon_list_fuzz gif_image_fuzz place_keys_fuzz plain_text_layout_fuzz rtf_reader_limits_fuzz rtf_group_balance_fuzz long_lines_fuzz)
+targets=(kbf_reader_fuzz page_link_fuzz page_text_matcher_fuzz html_export_fuzz bitmap_image_fuzz tree_pad_reader_fuzz action_outline_reader_fuzz mailto_command_fuzz icon_image_fuzz ani_file_fuzz icon_list_fuzz gif_image_fuzz place_keys_fuzz plain_text_layout_fuzz rtf_reader_limits_fuzz rtf_group_balance_fuzz rtf_long_paragraphs_fuzz long_lines_fuzz)
 cmake --build "$build" --target "${targets[@]}"
 
 # The ".kbf" reader starts from files written from the format's layout.
@@ -117,7 +117,6 @@ mkdir -p "$corpus"
 printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\stylesheet{\\s1 Heading;}}{\\b Bold}\\par\\u8364 ?\\'"'"'e9}' > "$corpus/seed-styled"
 printf '{\\rtf1\\trowd\\cellx4000 \\intbl a\\itap2 b\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\itap1 c\\cell\\row}' > "$corpus/seed-nested"
 printf '{\\rtf1 \\intbl \\cellx5 \\cell \\itap3 }' > "$corpus/seed-nesting-jump"
-# Long lines: a repeat count, then text without breaks or with a few.
 # RTF cut short, with braces too many, and with braces in a binary run.
 corpus="$build/corpus/rtf_group_balance_fuzz"
 mkdir -p "$corpus"
@@ -125,6 +124,14 @@ printf '{\\rtf1\\ansi {\\b bold} text\\par next' > "$corpus/seed-cut"
 printf '}\r\n{\\rtf1\\ansi }{\\b bold}} text\\par next}' > "$corpus/seed-stray"
 printf '{\\rtf1 {\\pict\\bin4 }}}}x}\\'"'"'7d' > "$corpus/seed-binary"
 
+# Long RTF paragraphs: text repeated into a long one, with markup of every
+# kind the cut must step around.
+corpus="$build/corpus/rtf_long_paragraphs_fuzz"
+mkdir -p "$corpus"
+printf 'words {\\b bold} more\\tab x ' > "$corpus/seed-words"
+printf '\\uc1\\u8212-\\'"'"'82\\'"'"'a0{\\*\\x hidden}{\\pict 0a0b}\\bin2 }{' > "$corpus/seed-markup"
+
+# Long lines: a repeat count, then text without breaks or with a few.
 corpus="$build/corpus/long_lines_fuzz"
 mkdir -p "$corpus"
 printf '\x03words in one line ' > "$corpus/seed-one-line"

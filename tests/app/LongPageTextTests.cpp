@@ -56,6 +56,23 @@ std::string AsShown(const std::string& text)
     return shown;
 }
 
+// An RTF document whose text is the text: each line a paragraph. A reader
+// takes the last paragraph mark for the document's own end, so a text that
+// ends with a line break needs one mark more.
+std::string AsRtf(const std::string& text)
+{
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (const char c : text) {
+        if (c == '\n')
+            rtf += "\\par\r\n";
+        else if (c != '\r')
+            rtf += c;
+    }
+    if (!text.empty() && text.back() == '\n')
+        rtf += "\\par ";
+    return rtf + "}";
+}
+
 std::size_t LongestLine(const std::string& text)
 {
     std::size_t longest = 0;
@@ -189,6 +206,16 @@ TEST_F(LongPageText, EveryPathBringsALongLineOrManyEmptyLinesAsTheEditorShowsThe
              return N("A");
          },
          true},
+        {"inserted from an RTF file into the editor",
+         [&](const std::string& text) {
+             Build("A");
+             PageDataOf(N("A"))->SetBodyText("");
+             Show(N("A"));
+             Editor().SetFocus();
+             InsertFile(Write("Long.rtf", AsRtf(text)));
+             return N("A");
+         },
+         true},
         {"inserted from a file as a page",
          [&](const std::string& text) {
              Build("A");
@@ -208,8 +235,8 @@ TEST_F(LongPageText, EveryPathBringsALongLineOrManyEmptyLinesAsTheEditorShowsThe
             const std::string stored = PageDataOf(page)->BodyText();
             EXPECT_LE(LongestLine(shown), LongestKeptLine);
             if (path.edit) {
-                EXPECT_EQ(AsShown(text.bytes), shown);
-                EXPECT_EQ(shown, stored);
+                EXPECT_TRUE(AsShown(text.bytes) == shown) << AsShown(text.bytes).size() << " " << shown.size();
+                EXPECT_TRUE(shown == stored);
             } else {
                 // The importers keep what the file holds; the editor shows it.
                 EXPECT_EQ(AsShown(stored), shown);
