@@ -122,6 +122,14 @@ protected:
         LastShownPage = nullptr;
         Select(page);
     }
+    // The one page A, empty, shown, the editor focused.
+    void TypeIntoAnEmptyPage()
+    {
+        Build("A");
+        PageDataOf(N("A"))->SetBodyText("");
+        Show(N("A"));
+        Editor().SetFocus();
+    }
     void InsertFile(const std::string& path)
     {
         ScriptedFileDialogs dialogs;
@@ -185,10 +193,7 @@ TEST_F(LongPageText, EveryPathBringsALongLineOrManyEmptyLinesAsTheEditorShowsThe
          false},
         {"pasted with Ctrl+V",
          [&](const std::string& text) {
-             Build("A");
-             PageDataOf(N("A"))->SetBodyText("");
-             Show(N("A"));
-             Editor().SetFocus();
+             TypeIntoAnEmptyPage();
              EXPECT_TRUE(SetClipboardText(text));
              PressKey(Editor().Handle(), 'V', ssCtrl);
              // The focus leaving the editor stores the page.
@@ -198,20 +203,14 @@ TEST_F(LongPageText, EveryPathBringsALongLineOrManyEmptyLinesAsTheEditorShowsThe
          true},
         {"inserted from a file into the editor",
          [&](const std::string& text) {
-             Build("A");
-             PageDataOf(N("A"))->SetBodyText("");
-             Show(N("A"));
-             Editor().SetFocus();
+             TypeIntoAnEmptyPage();
              InsertFile(Write("Long.txt", text));
              return N("A");
          },
          true},
         {"inserted from an RTF file into the editor",
          [&](const std::string& text) {
-             Build("A");
-             PageDataOf(N("A"))->SetBodyText("");
-             Show(N("A"));
-             Editor().SetFocus();
+             TypeIntoAnEmptyPage();
              InsertFile(Write("Long.rtf", AsRtf(text)));
              return N("A");
          },
