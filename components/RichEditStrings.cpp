@@ -9,6 +9,7 @@
 #include "RtfGroupBalance.h"
 #include "RtfLongParagraphs.h"
 #include "RtfReaderLimits.h"
+#include "RtfTokens.h"
 #include "SafeFileWriter.h"
 #include "Streams.h"
 #include "TextSlices.h"

@@ -3,6 +3,7 @@
 // closing braces at the end: no text is lost or made up.
 #include "RtfGroupBalance.h"
 #include "RtfReaderLimits.h"
+#include "RtfTokens.h"
 
 #include <algorithm>
 #include <cstdint>

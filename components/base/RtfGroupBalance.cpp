@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 
-bool BeginsAsRtf(std::string_view bytes) { return bytes.starts_with("{\\rtf") || bytes.starts_with("{\\urtf"); }
-
 std::string BalancedRtf(std::string_view bytes)
 {
     const std::size_t start = std::min(bytes.find_first_not_of(" \t\r\n}"), bytes.size());

@@ -8,9 +8,6 @@
 #include <string>
 #include <string_view>
 
-// Whether the bytes begin as RTF does ("{\rtf" or "{\urtf").
-bool BeginsAsRtf(std::string_view bytes);
-
 // The bytes with blanks and closing braces before the RTF's first group
 // left out, a closing brace that would end that group while markup still
 // follows left out, and the groups still open at the end closed. Bytes that

@@ -1,7 +1,6 @@
 #include "RtfLongParagraphs.h"
 
 #include "LongLines.h"
-#include "RtfGroupBalance.h"
 #include "RtfTokens.h"
 
 #include <algorithm>
@@ -63,7 +62,7 @@ public:
                     return;
             } else if (c == '\\') {
                 const RtfControl control = ReadRtfControl(rtf_, at);
-                Control(control, control.end, visitor);
+                Control(control, visitor);
                 at = control.end;
             } else {
                 ++at;
@@ -84,7 +83,7 @@ private:
     long long Uc() const { return groups_.empty() ? 1 : groups_.back().uc; }
 
     template <class Visitor>
-    void Control(const RtfControl& control, std::size_t end, Visitor& visitor)
+    void Control(const RtfControl& control, Visitor& visitor)
     {
         const bool first = !groups_.empty() && std::exchange(groups_.back().starting, false);
         if (first && (control.symbol == '*' || OneOf(control.word, HiddenDestinations)))
@@ -98,7 +97,7 @@ private:
             return;
         }
         if (control.word == "u" && control.hasParameter) {
-            Character(TextCharacter{end, false, false}, visitor);
+            Character(TextCharacter{control.end, false, false}, visitor);
             skip_ = Uc();
             return;
         }
@@ -107,7 +106,7 @@ private:
                                control.symbol == '}' || control.word == "tab" || OneOf(control.word, CharacterWords);
         if (character) {
             const bool plain = control.symbol == '\\' || control.symbol == '{' || control.symbol == '}';
-            Character(TextCharacter{end, control.word == "tab", plain || control.word == "tab"}, visitor);
+            Character(TextCharacter{control.end, control.word == "tab", plain || control.word == "tab"}, visitor);
         } else if (skip_ > 0) {
             // A control word counts as one character of a stand-in.
             --skip_;

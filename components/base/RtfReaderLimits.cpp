@@ -1,5 +1,7 @@
 #include "RtfReaderLimits.h"
 
+#include "RtfTokens.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -13,10 +15,8 @@ constexpr std::size_t MaxControlWordLetters = 32;
 constexpr std::size_t MaxParameterDigits = 10;
 constexpr std::size_t MaxNameLength = 255;
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+bool IsHexDigit(char c) { return IsRtfDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+int HexValue(char c) { return IsRtfDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // A table level as the control keeps one: the cells its row definition
 // places and the cells the row under way has ended. When a row ends, the
@@ -95,7 +95,7 @@ private:
         if (position_ >= bytes_.size())
             return Step::End;
         const char c = bytes_[position_];
-        if (IsLetter(c))
+        if (IsRtfLetter(c))
             return Word();
         ++position_;
         if (c == '\'') {
@@ -115,7 +115,7 @@ private:
     Step Word()
     {
         const std::size_t start = position_;
-        while (position_ < bytes_.size() && IsLetter(bytes_[position_]))
+        while (position_ < bytes_.size() && IsRtfLetter(bytes_[position_]))
             ++position_;
         const std::string_view word = bytes_.substr(start, position_ - start);
         if (word.size() > MaxControlWordLetters)
@@ -124,7 +124,7 @@ private:
         if (negative)
             ++position_;
         const std::size_t digitsStart = position_;
-        while (position_ < bytes_.size() && IsDigit(bytes_[position_]))
+        while (position_ < bytes_.size() && IsRtfDigit(bytes_[position_]))
             ++position_;
         const std::string_view digits = bytes_.substr(digitsStart, position_ - digitsStart);
         if (digits.size() > MaxParameterDigits)
@@ -217,7 +217,7 @@ private:
 
 bool RichEditCanReadRtf(std::string_view bytes)
 {
-    if (!bytes.starts_with("{\\rtf") && !bytes.starts_with("{\\urtf"))
+    if (!BeginsAsRtf(bytes))
         return true;
     return RtfScreen(bytes).Passes();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+bool BeginsAsRtf(std::string_view bytes) { return bytes.starts_with("{\\rtf") || bytes.starts_with("{\\urtf"); }
+
 bool IsRtfLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsRtfDigit(char c) { return c >= '0' && c <= '9'; }
 

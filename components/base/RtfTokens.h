@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
+// Whether the bytes begin as RTF does ("{\rtf" or "{\urtf").
+bool BeginsAsRtf(std::string_view bytes);
+
 bool IsRtfLetter(char c);
 bool IsRtfDigit(char c);
 

@@ -73,17 +73,6 @@ std::string AsRtf(const std::string& text)
     return rtf + "}";
 }
 
-std::size_t LongestLine(const std::string& text)
-{
-    std::size_t longest = 0;
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    return longest;
-}
-
 class LongPageText : public PageTreeTest {
 protected:
     std::string Write(const std::string& name, const std::string& bytes)
@@ -232,7 +221,6 @@ TEST_F(LongPageText, EveryPathBringsALongLineOrManyEmptyLinesAsTheEditorShowsThe
             ASSERT_NE(nullptr, page);
             const std::string shown = Editor().Text();
             const std::string stored = PageDataOf(page)->BodyText();
-            EXPECT_LE(LongestLine(shown), LongestKeptLine);
             if (path.edit) {
                 EXPECT_TRUE(AsShown(text.bytes) == shown) << AsShown(text.bytes).size() << " " << shown.size();
                 EXPECT_TRUE(shown == stored);

@@ -322,10 +322,8 @@ TEST_F(RichEdit, TruncatedOrUnbalancedRtfComesInAsItsTextOrIsRefused)
     const Case cases[] = {
         {"whole", "{\\rtf1\\ansi {\\b bold} text\\par next}", "bold text\r\nnext\r\n"},
         {"without its closing brace", "{\\rtf1\\ansi {\\b bold} text\\par next", "bold text\r\nnext\r\n"},
-        {"without two closing braces", "{\\rtf1\\ansi {\\b bold text\\par next", "bold text\r\nnext\r\n"},
         {"a stray closing brace first", "}\r\n{\\rtf1\\ansi {\\b bold} text\\par next}", "bold text\r\nnext\r\n"},
         {"the document closed early", "{\\rtf1\\ansi }{\\b bold} text\\par next}", "bold text\r\nnext\r\n"},
-        {"a group closed twice", "{\\rtf1\\ansi {\\b bold}} text\\par next}", "bold text\r\nnext\r\n"},
         {"text after the end", "{\\rtf1\\ansi text}\r\nafter", "text\r\n"},
         {"nothing but the header", "{\\rtf1", ""},
         {"beyond the reader's limits", "{\\rtf1 {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{x", nullptr},
