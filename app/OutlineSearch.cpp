@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "EditorSearch.h"
+#include "LongLines.h"
 #include "Main.h"
 #include "PageData.h"
 #include "PageTextMatcher.h"
@@ -14,6 +15,7 @@
 #include "ProductNames.h"
 #include "RichEdit.h"
 #include "SharedState.h"
+#include "SystemLetters.h"
 #include "TreeView.h"
 
 void TFindR::FindButtonClick()
@@ -46,9 +48,15 @@ void TFindR::SearchOutline(const std::string& text, bool withTitles)
     if (FindInPageEditor(text, editor.SelStart() + editor.SelLength()))
         return;
     // Only the pages the matcher cannot rule out go through the control.
-    const TPageTextMatcher matcher(text, Case.Checked(), Whole.Checked(), SystemCaseFold());
+    const TPageTextMatcher matcher(text, Case.Checked(), Whole.Checked(), SystemLetters());
+    const auto mayHold = [&](const std::string& pageText) {
+        // Lines over 16 KB are searched as the editor shows them, in pieces.
+        if (pageText.size() > LongestKeptLine)
+            return matcher.MayHold(BreakLongLines(pageText));
+        return matcher.MayHold(pageText);
+    };
     const auto holds = [&](const std::string& pageText) {
-        return (!PageTextMatcherUsable() || matcher.MayHold(pageText)) && ScratchHolds(pageText, text);
+        return (!SingleByteCodePage() || mayHold(pageText)) && ScratchHolds(pageText, text);
     };
     const TTreeNode* selected = main.Tree->Selected();
     TTreeNode* page = selected ? selected->GetNext() : main.Tree->Items().GetFirstNode();

@@ -1,7 +1,8 @@
 // Times a whole-outline Find Next that finds nothing on an outline at the
 // format's limit of 65,535 pages (about 20 MB of page text): the search goes
 // through every title and every page's text after the selected page and ends
-// with the miss message. Also a search whose only match is in the last page.
+// with the miss message. Also a search whose only match is in the last page,
+// by its ASCII letters and by accented capitals for small letters.
 
 #include "BenchMainWindow.h"
 #include "BenchReport.h"
@@ -32,7 +33,7 @@ KbfOutline BigOutline()
         for (int line = 0; line < 5; ++line)
             page.body += "Some words of page text that fill a line of a typical note " + std::to_string(line) + ".\n";
         if (index == PageCount - 1)
-            page.body += "The last page holds the needle.\n";
+            page.body += "The last page holds the needle, and page 5 \xE9t\xE9.\n";
         outline.pages.push_back(page);
     }
     return outline;
@@ -91,6 +92,8 @@ int main()
     Measure("Find Next, no match, whole word inside every page (best)", "ord", scOutlineWithTitles, false, true,
             "Find");
     Measure("Find Next, the one match in the last page (best)", "needle", scOutlineWithTitles, false, true, last);
+    Measure("Find Next, accented capitals matched in the last page (best)", "PAGE 5 \xC9T\xC9", scOutlineWithTitles,
+            false, true, last);
 
     FindR.reset();
     EndBenchWindow();

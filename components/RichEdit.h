@@ -223,7 +223,8 @@ public:
 
     // Finding (RichEditFinding.cpp). The position found, or negative. The
     // range searched is start to start + |length|; going backward, the last
-    // match before start.
+    // match that ends by start. Letter case is the system's own for every
+    // letter of the code page.
     int FindText(const std::string& text, int start, int length, TRichSearchTypes options);
     // The find and replace dialogs, made on first use and shown modeless.
     TFindDialog* FindDialog(const std::string& text);
@@ -285,6 +286,11 @@ private:
     HFONT CreatePrintFont(int logY) const;
     PARAFORMAT2 ParagraphFormatAt(int position);
     bool FindEditText(TFindDialog& dialog, bool adjustPosition, bool raiseEvents);
+    // The match from start to end, or backward the last one ending by start;
+    // {-1, -1} when there is none. The text is matched here where the code
+    // page has one byte a character, else the control's own search finds it.
+    CHARRANGE MatchText(const std::string& text, int start, int end, TRichSearchTypes options) const;
+    CHARRANGE ControlFindText(const std::string& text, int start, int end, TRichSearchTypes options);
     // The last match ending at end or before, found by searching down.
     int FindLastBefore(FINDTEXTEXA& find, WPARAM downFlags, int end);
     void AdjustFindDialogPosition(TFindDialog& dialog);

@@ -1,14 +1,42 @@
 // Finding in the rich edit control, and its find and replace dialogs.
 #include "RichEdit.h"
 
+#include "SystemLetters.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 int TQCustomRichEdit::FindText(const std::string& text, int start, int length, TRichSearchTypes options)
 {
+    if (RichEditVersion < 2)
+        options &= ~stBackward;
+    const int end = start + std::abs(length);
+    const CHARRANGE found = SingleByteCodePage() ? MatchText(text, start, end, options)
+                                                 : ControlFindText(text, start, end, options);
+    if (found.cpMin >= 0 && (options & stSetSelection))
+        SetSelection(found.cpMin, found.cpMax, true);
+    return found.cpMin;
+}
+
+CHARRANGE TQCustomRichEdit::MatchText(const std::string& text, int start, int end, TRichSearchTypes options) const
+{
+    // The control's own search takes only A to Z for one another under Wine:
+    // the letters of the whole code page are matched here instead.
+    const std::string all = GetTextRange(0, -1);
+    const TPageTextMatcher matcher(text, options & stMatchCase, options & stWholeWord, SystemLetters());
+    const auto from = static_cast<size_t>(std::max(start, 0));
+    const size_t at = (options & stBackward) ? matcher.FindLast(all, from)
+                                             : matcher.Find(all, from, static_cast<size_t>(std::max(end, 0)));
+    if (at == TPageTextMatcher::npos)
+        return CHARRANGE{-1, -1};
+    return CHARRANGE{static_cast<LONG>(at), static_cast<LONG>(at + text.size())};
+}
+
+CHARRANGE TQCustomRichEdit::ControlFindText(const std::string& text, int start, int end, TRichSearchTypes options)
+{
     FINDTEXTEXA find{};
     find.chrg.cpMin = start;
-    find.chrg.cpMax = start + std::abs(length);
+    find.chrg.cpMax = end;
     find.lpstrText = text.c_str();
     WPARAM flags = 0;
     if (RichEditVersion >= 2 && !(options & stBackward))
@@ -20,11 +48,9 @@ int TQCustomRichEdit::FindText(const std::string& text, int start, int length, T
     int found = static_cast<int>(SendMessageA(Handle(), EM_FINDTEXTEX, flags, reinterpret_cast<LPARAM>(&find)));
     // Wine's control finds nothing searching up from the very end of the
     // text: there the last match is found going down instead.
-    if (found < 0 && (options & stBackward) && RichEditVersion >= 2 && !text.empty() && start >= TextLength())
+    if (found < 0 && (options & stBackward) && !text.empty() && start >= TextLength())
         found = FindLastBefore(find, flags | FR_DOWN, start);
-    if (found >= 0 && (options & stSetSelection))
-        SetSelection(find.chrgText.cpMin, find.chrgText.cpMax, true);
-    return found;
+    return found < 0 ? CHARRANGE{-1, -1} : find.chrgText;
 }
 
 int TQCustomRichEdit::FindLastBefore(FINDTEXTEXA& find, WPARAM downFlags, int end)

@@ -1,7 +1,7 @@
 // Feeds arbitrary page texts and search texts to the page text matcher and
-// compares it with a plain search, position by position: it must say "maybe"
-// wherever a match whose edges are word boundaries exists (what the edit
-// control finds), and it must agree with the plain search of its own rule.
+// compares it with a plain search, position by position: its first and last
+// match must be the plain search's, and it must say "maybe" wherever one
+// exists.
 //
 // Input: one byte of options (bit 0 match case, bit 1 whole words, bit 2 a
 // fold that links two high bytes as well), one byte of search text length,
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 bool IsWordCharacter(unsigned char c)
@@ -30,24 +31,22 @@ bool SameAt(std::string_view page, std::size_t at, const std::string& text, cons
     return true;
 }
 
-// strict: both edges must be boundaries; otherwise an edge is ruled out only
-// where two word characters meet.
-bool PlainSearch(std::string_view page, const std::string& text, bool whole, bool strict, const TCaseFold& fold)
+// Every match whose neighbours are no word characters (when whole words
+// are asked for), in order.
+std::vector<std::size_t> PlainSearch(std::string_view page, const std::string& text, bool whole,
+                                     const TCaseFold& fold)
 {
+    std::vector<std::size_t> found;
     for (std::size_t at = 0; at + text.size() <= page.size(); ++at) {
         if (!SameAt(page, at, text, fold))
             continue;
-        if (!whole)
-            return true;
         const std::size_t end = at + text.size();
         const bool before = at > 0 && IsWordCharacter(static_cast<unsigned char>(page[at - 1]));
         const bool after = end < page.size() && IsWordCharacter(static_cast<unsigned char>(page[end]));
-        const bool joinsBefore = before && (strict || IsWordCharacter(static_cast<unsigned char>(text.front())));
-        const bool joinsAfter = after && (strict || IsWordCharacter(static_cast<unsigned char>(text.back())));
-        if (!joinsBefore && !joinsAfter)
-            return true;
+        if (!whole || (!before && !after))
+            found.push_back(at);
     }
-    return false;
+    return found;
 }
 }
 
@@ -63,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 2), length);
     const std::string_view page(reinterpret_cast<const char*>(data + 2 + length), size - 2 - length);
 
-    TCaseFold fold = AsciiCaseFold();
+    TCodePageLetters letters = AsciiLetters();
+    TCaseFold& fold = letters.fold;
     if (data[0] & 4) {
         std::array<unsigned char, 256> upper{};
         std::array<unsigned char, 256> lower{};
@@ -73,26 +73,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lower[0xC9] = 0xE9;
         fold = CaseFoldOf(upper, lower);
     }
-    const TPageTextMatcher matcher(text, matchCase, whole, fold);
+    const TPageTextMatcher matcher(text, matchCase, whole, letters);
     const bool mayHold = matcher.MayHold(page);
     if (text.empty()) {
         if (mayHold)
             std::abort();
         return 0;
     }
-    if (text.find_first_of("\r\n") != std::string::npos) {
-        if (!mayHold)
-            std::abort();
-        return 0;
-    }
+    const bool holdsLineBreak = text.find_first_of("\r\n") != std::string::npos;
+    if (holdsLineBreak && !mayHold)
+        std::abort();
     TCaseFold used = fold;
     if (matchCase) {
         for (std::size_t c = 0; c < 256; ++c)
             used[c] = static_cast<unsigned char>(c);
     }
-    if (mayHold != PlainSearch(page, text, whole, false, used))
-        std::abort();
-    if (PlainSearch(page, text, whole, true, used) && !mayHold)
+    const std::vector<std::size_t> plain = PlainSearch(page, text, whole, used);
+    const std::size_t first = plain.empty() ? TPageTextMatcher::npos : plain.front();
+    const std::size_t last = plain.empty() ? TPageTextMatcher::npos : plain.back();
+    if ((!holdsLineBreak && mayHold != !plain.empty()) || matcher.Find(page, 0, page.size()) != first ||
+        matcher.FindLast(page, page.size()) != last)
         std::abort();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "PageTextMatcher.h"
 #include "PageTreeTest.h"
 #include "ScriptedMessageBoxes.h"
+#include "SystemLetters.h"
 
 #include <string>
 
@@ -45,9 +46,9 @@ private:
 };
 }
 
-TEST_F(FindTest, FindInEditorUsesTheControlsOwnSearch)
+TEST_F(FindTest, FindInEditorHonoursCaseWholeWordsAndTheStart)
 {
-    Editor().SetText("Word sword word. or");
+    Editor().SetText("Word sword word. or \xC9T\xC9 \xE9t\xE9s");
     struct Row {
         const char* text;
         int start;
@@ -57,10 +58,50 @@ TEST_F(FindTest, FindInEditorUsesTheControlsOwnSearch)
     } rows[] = {
         {"word", 0, false, false, 0},  {"word", 0, true, false, 6},  {"word", 1, false, true, 11},
         {"Word", 1, true, false, -1},  {"or", 0, false, true, 17},    {"none", 0, false, false, -1},
-        {"word", 500, false, false, -1}, {"", 0, false, false, -1},
+        {"word", 500, false, false, -1}, {"", 0, false, false, -1},   {"\xE9t\xE9", 0, false, false, 20},
+        {"\xE9t\xE9", 0, true, false, 24}, {"\xC9T\xC9S", 0, false, true, 24}, {"\xC9T", 0, false, true, -1},
     };
     for (const Row& row : rows)
         EXPECT_EQ(FindInEditor(row.text, row.start, row.matchCase, row.whole, Editor()), row.found) << row.text;
+}
+
+TEST_F(FindTest, NotCaseSensitiveAccentedCapitalsFindTheirSmallLettersInEveryScope)
+{
+    struct Row {
+        TSearchScope scope;
+        const char* text;
+        bool whole;
+        const char* found;
+        std::pair<int, int> selection;
+    } rows[] = {
+        {scCurrentPage, "M\xC4HER", true, "A", {4, 5}},
+        {scCurrentPage, "PAGE 5 \xC9T\xC9", true, "A", {11, 10}},
+        {scOutlineWithTitles, "M\xC4HER", false, "M\xE4her", {0, 0}},
+        {scOutlineWithTitles, "PAGE 5 \xC9T\xC9", true, "Page 5 \xE9t\xE9", {0, 0}},
+        {scOutlineWithoutTitles, "M\xC4HER", true, "M\xE4her", {4, 5}},
+        {scOutlineWithoutTitles, "PAGE 5 \xC9T\xC9", true, "Page 5 \xE9t\xE9", {11, 10}},
+        // Accented letters are letters: no whole word ends inside one.
+        {scOutlineWithoutTitles, "M\xC4H", true, "A", {21, 0}},
+    };
+    for (const Row& row : rows) {
+        Build("A,M\xE4her,Page 5 \xE9t\xE9");
+        PageDataOf(N("A"))->SetBodyText("Ein M\xE4her, page 5 \xE9t\xE9");
+        PageDataOf(N("M\xE4her"))->SetBodyText("Der M\xE4her m\xE4ht");
+        PageDataOf(N("Page 5 \xE9t\xE9"))->SetBodyText("Im Sommer: page 5 \xE9t\xE9");
+        Select(N("A"));
+        // The outline searches start past the current page's own text.
+        const int start = row.scope == scCurrentPage ? 0 : Editor().TextLength();
+        Editor().SetSelection(start, start, false);
+        const bool miss = row.selection == std::make_pair(start, 0);
+        ScriptedMessageBoxes boxes;
+        if (miss)
+            boxes.Answer(IDOK);
+        Find(row.text, row.scope, false, row.whole).FindButtonClick();
+        EXPECT_EQ(Tree().Selected(), N(row.found)) << row.text << " / " << row.scope;
+        EXPECT_EQ(Selection(), row.selection) << row.text << " / " << row.scope;
+        EXPECT_EQ(boxes.Shown().size(), miss ? 1u : 0u) << row.text;
+        FindR.reset();
+    }
 }
 
 TEST_F(FindTest, AMissInTheCurrentPageSaysSoAndMovesNothing)
@@ -239,7 +280,7 @@ TEST_F(FindTest, TypingNotYetStoredSurvivesAMatchInAnotherPage)
     EXPECT_EQ(PageDataOf(Root()->getFirstChild())->BodyText(), "typed A text");
 }
 
-TEST_F(FindTest, ThePageMatcherNeverRulesOutWhatTheControlFinds)
+TEST_F(FindTest, ThePageMatcherAgreesWithTheEditorsSearch)
 {
     const char* const pages[] = {"Word sword word. or", "order ore", "x_or_y z", "WORDS, words\r\nand more",
                                  "caf\xE9 CAF\xC9", "a-b ab-c", "or", "two  spaces"};
@@ -251,16 +292,8 @@ TEST_F(FindTest, ThePageMatcherNeverRulesOutWhatTheControlFinds)
                 const bool matchCase = options & 1;
                 const bool whole = options & 2;
                 const bool found = FindInEditor(text, 0, matchCase, whole, *Main->Rich) >= 0;
-                const bool mayHold = TPageTextMatcher(text, matchCase, whole, SystemCaseFold()).MayHold(page);
-                if (found) {
-                    EXPECT_TRUE(mayHold) << page << " / " << text << " / " << options;
-                }
-                // Between letters and digits and around blanks the two agree.
-                const bool plain = std::string(text).find_first_of("_-") == std::string::npos &&
-                                   std::string(page).find('_') == std::string::npos;
-                if (plain) {
-                    EXPECT_EQ(mayHold, found) << page << " / " << text << " / " << options;
-                }
+                const bool mayHold = TPageTextMatcher(text, matchCase, whole, SystemLetters()).MayHold(page);
+                EXPECT_EQ(mayHold, found) << page << " / " << text << " / " << options;
             }
         }
     }

@@ -206,6 +206,29 @@ TEST_F(RichEditPrintFind, FindTextHonoursCaseWholeWordsDirectionAndSelection)
     EXPECT_EQ(edit->SelLength(), 5);
 }
 
+TEST_F(RichEditPrintFind, FindTextTakesAccentedCapitalsForTheirSmallLettersBothWays)
+{
+    edit->SetText("M\xE4her m\xE4ht, Page 5 \xE9t\xE9 \xE9t\xE9s.");
+    struct Case {
+        std::string text;
+        int start;
+        int length;
+        TRichSearchTypes options;
+        int found;
+    } cases[] = {
+        {"M\xC4HER", 0, 28, 0, 0},
+        {"M\xC4H", 0, 28, stWholeWord, -1},
+        {"PAGE 5 \xC9T\xC9", 0, 28, stWholeWord, 12},
+        {"\xC9T\xC9", 28, 29, stBackward, 23},
+        {"\xC9T\xC9", 28, 29, stBackward | stWholeWord, 19},
+        {"\xC9T\xC9", 0, 28, stMatchCase, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(edit->FindText(c.text, c.start, c.length, c.options), c.found) << c.text << " " << c.options;
+    EXPECT_EQ(edit->FindText("PAGE 5 \xC9T\xC9", 0, 28, stSetSelection), 12);
+    EXPECT_EQ(edit->SelText(), "Page 5 \xE9t\xE9");
+}
+
 TEST_F(RichEditPrintFind, ReplaceAllEndsAfterOnePassAndReportsOnce)
 {
     int changes = 0;

@@ -1,5 +1,6 @@
 #include "PageTextMatcher.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -24,6 +25,14 @@ TCaseFold AsciiCaseFold()
     return fold;
 }
 
+TCodePageLetters AsciiLetters()
+{
+    TCodePageLetters letters{AsciiCaseFold(), {}};
+    for (size_t c = 0; c < 256; ++c)
+        letters.wordCharacters[c] = IsAsciiWordCharacter(static_cast<unsigned char>(c));
+    return letters;
+}
+
 TCaseFold CaseFoldOf(const std::array<unsigned char, 256>& upper, const std::array<unsigned char, 256>& lower)
 {
     // Union-find over the bytes: each mapping links a byte to its image.
@@ -44,13 +53,13 @@ TCaseFold CaseFoldOf(const std::array<unsigned char, 256>& upper, const std::arr
     return fold;
 }
 
-TPageTextMatcher::TPageTextMatcher(const std::string& text, bool matchCase, bool wholeWord, const TCaseFold& fold)
-    : text_(text), wholeWord_(wholeWord)
+TPageTextMatcher::TPageTextMatcher(const std::string& text, bool matchCase, bool wholeWord,
+                                   const TCodePageLetters& letters)
+    : text_(text), wholeWord_(wholeWord), wordCharacters_(letters.wordCharacters)
 {
     for (size_t c = 0; c < 256; ++c)
-        fold_[c] = matchCase ? static_cast<unsigned char>(c) : fold[c];
-    never_ = text_.empty();
-    always_ = text_.find_first_of("\r\n") != std::string::npos;
+        fold_[c] = matchCase ? static_cast<unsigned char>(c) : letters.fold[c];
+    holdsLineBreak_ = text_.find_first_of("\r\n") != std::string::npos;
     shift_.fill(text_.size());
     for (size_t at = 0; at + 1 < text_.size(); ++at) {
         const unsigned char folded = fold_[static_cast<unsigned char>(text_[at])];
@@ -58,20 +67,38 @@ TPageTextMatcher::TPageTextMatcher(const std::string& text, bool matchCase, bool
     }
 }
 
-bool TPageTextMatcher::MayHold(std::string_view page) const
+size_t TPageTextMatcher::Find(std::string_view page, size_t from, size_t end) const
 {
-    if (never_)
-        return false;
-    if (always_)
-        return true;
     const size_t length = text_.size();
-    size_t at = 0;
-    while (at + length <= page.size()) {
+    end = std::min(end, page.size());
+    if (length == 0)
+        return npos;
+    for (size_t at = from; at <= end && end - at >= length;) {
         if (MatchesAt(page, at) && WordBoundaryAllows(page, at))
-            return true;
+            return at;
         at += shift_[fold_[static_cast<unsigned char>(page[at + length - 1])]];
     }
-    return false;
+    return npos;
+}
+
+size_t TPageTextMatcher::FindLast(std::string_view page, size_t end) const
+{
+    const size_t length = text_.size();
+    end = std::min(end, page.size());
+    if (length == 0 || length > end)
+        return npos;
+    for (size_t at = end - length + 1; at-- > 0;) {
+        if (MatchesAt(page, at) && WordBoundaryAllows(page, at))
+            return at;
+    }
+    return npos;
+}
+
+bool TPageTextMatcher::MayHold(std::string_view page) const
+{
+    if (text_.empty())
+        return false;
+    return holdsLineBreak_ || Find(page, 0, page.size()) != npos;
 }
 
 bool TPageTextMatcher::MatchesAt(std::string_view page, size_t at) const
@@ -87,14 +114,10 @@ bool TPageTextMatcher::WordBoundaryAllows(std::string_view page, size_t at) cons
 {
     if (!wholeWord_)
         return true;
-    // Two letters or digits side by side are one word to any word-break
-    // rule; anything else may be a boundary.
-    const auto first = static_cast<unsigned char>(text_.front());
-    const auto last = static_cast<unsigned char>(text_.back());
+    // A whole word has no letter or digit beside it, whatever it begins or
+    // ends with.
     const size_t end = at + text_.size();
-    if (at > 0 && IsAsciiWordCharacter(first) && IsAsciiWordCharacter(static_cast<unsigned char>(page[at - 1])))
+    if (at > 0 && IsWordCharacter(page[at - 1]))
         return false;
-    if (end < page.size() && IsAsciiWordCharacter(last) && IsAsciiWordCharacter(static_cast<unsigned char>(page[end])))
-        return false;
-    return true;
+    return end >= page.size() || !IsWordCharacter(page[end]);
 }
