@@ -75,9 +75,10 @@ struct Dialog {
     Names order;
 };
 
-// A modal dialog opened by its command; prepare sets it up before the walk.
+// A modal dialog opened by its command, or made as the dialog that opens it
+// makes it (no command); prepare sets it up before the walk.
 template <class Form>
-std::function<void(const Check&)> ByCommand(const char* command, std::function<void(Form&)> prepare = {})
+std::function<void(const Check&)> Modal(const char* command, std::function<void(Form&)> prepare = {})
 {
     return [=](const Check& check) {
         ModalScript script;
@@ -87,21 +88,10 @@ std::function<void(const Check&)> ByCommand(const char* command, std::function<v
             check(form);
             form.ModalResult = mrCancel;
         });
-        Main->RunHandler(command, nullptr);
-    };
-}
-
-// A modal dialog another dialog opens, made here as that one makes it.
-template <class Form>
-std::function<void(const Check&)> Made()
-{
-    return [](const Check& check) {
-        ModalScript script;
-        script.Then<Form>([&](Form& form) {
-            check(form);
-            form.ModalResult = mrCancel;
-        });
-        std::make_unique<Form>()->ShowModal();
+        if (command)
+            Main->RunHandler(command, nullptr);
+        else
+            std::make_unique<Form>()->ShowModal();
     };
 }
 
@@ -173,41 +163,41 @@ const Dialog Dialogs[] = {
      {"Edit", "SearchEdit", "Case", "Whole", "Cancel", "BitBtn1"}},
     // The prefix box shows what the type gives and is not typed into; OK
     // waits for an address, the page button for the page editor.
-    {"Insert Hyperlink", ByCommand<THyperlink>("mHyperlinkClick"),
+    {"Insert Hyperlink", Modal<THyperlink>("mHyperlinkClick"),
      {"TypeEdit", "AddressEdit", "Browse", "RelativeEdit", "Cancel", "BitBtn1"}},
-    {"Insert Hyperlink from the editor", FocusedEditor(ByCommand<THyperlink>("mHyperlinkClick")),
+    {"Insert Hyperlink from the editor", FocusedEditor(Modal<THyperlink>("mHyperlinkClick")),
      {"TypeEdit", "AddressEdit", "Browse", "bPage", "RelativeEdit", "Cancel", "BitBtn1"}},
-    {"Browse For Page", Made<TBrowsePage>(), {"Tree", "OK", "Cancel"}},
+    {"Browse For Page", Modal<TBrowsePage>(nullptr), {"Tree", "OK", "Cancel"}},
     // Of the two view buttons, the one down is the stop, as in a radio group.
-    {"New", ByCommand<TNew>("mNewClick"), {"Large", "ListView", "OK", "Button2", "BitBtn1"}},
-    {"Insert From Template", ByCommand<TFromTemplate>("mFromTemplateClick"),
+    {"New", Modal<TNew>("mNewClick"), {"Large", "ListView", "OK", "Button2", "BitBtn1"}},
+    {"Insert From Template", Modal<TFromTemplate>("mFromTemplateClick"),
      {"Large", "Pages", "ListViewP", "OK", "Button2", "BitBtn1"}},
     {"Organize Templates", Modeless("mOrganizeTemplatesClick", [] { return OrganizeTemplatesWindow(); }),
      {"FilterEdit", "List", "Add", "Remove", "Edit", "RenameBtn", "Button3", "BitBtn1"}},
-    {"Rename", Made<TRename>(), {"NameEdit", "Button2"}},
-    {"Options General", ByCommand<TOptions>("mOptionsClick", OptionsPage(&TOptions::General)),
+    {"Rename", Modal<TRename>(nullptr), {"NameEdit", "Button2"}},
+    {"Options General", Modal<TOptions>("mOptionsClick", OptionsPage(&TOptions::General)),
      {"Pages", "CustomRadio", "FileEdit", "StartupBrowse", "StartupDefault", "StartupCurrent", "AuthorEdit",
       "Button7", "Button6", "Button1", "OK", "Cancel", "BitBtn1"}},
-    {"Options View", ByCommand<TOptions>("mOptionsClick", OptionsPage(&TOptions::View)),
+    {"Options View", Modal<TOptions>("mOptionsClick", OptionsPage(&TOptions::View)),
      {"Pages", "Radio2", "StateEdit", "LinesEdit", "ButtonsEdit", "ImagesEdit", "Button11", "Button2", "Button12",
       "OK", "Cancel", "BitBtn1"}},
-    {"Options Save", ByCommand<TOptions>("mOptionsClick", OptionsPage(&TOptions::Save)),
+    {"Options Save", Modal<TOptions>("mOptionsClick", OptionsPage(&TOptions::Save)),
      {"Pages", "FolderEdit", "LastEdit", "SaveBrowse", "SaveDefault", "Button3", "BackupEdit", "OptionsEdit",
       "ExitEdit", "AutoEdit", "MinutesEdit", "OK", "Cancel", "BitBtn1"}},
-    {"Options Fonts", ByCommand<TOptions>("mOptionsClick", OptionsPage(&TOptions::Fonts)),
+    {"Options Fonts", Modal<TOptions>("mOptionsClick", OptionsPage(&TOptions::Fonts)),
      {"Pages", "Button4", "Button5", "Button8", "OK", "Cancel", "BitBtn1"}},
-    {"Options Advanced", ByCommand<TOptions>("mOptionsClick", OptionsPage(&TOptions::Advanced)),
+    {"Options Advanced", Modal<TOptions>("mOptionsClick", OptionsPage(&TOptions::Advanced)),
      {"Pages", "DeleteEdit", "DblClickRadio", "EscEdit", "InsEdit", "InPlaceEdit", "EmailEdit", "OK", "Cancel",
       "BitBtn1"}},
-    {"Print", ByCommand<TPrintKB>("mPrintKBClick"), {"ItemsE", "ProfileE", "Button1", "Cancel", "BitBtn1"}},
-    {"Properties", ByCommand<TSummery>("mSummeryClick"),
+    {"Print", Modal<TPrintKB>("mPrintKBClick"), {"ItemsE", "ProfileE", "Button1", "Cancel", "BitBtn1"}},
+    {"Properties", Modal<TSummery>("mSummeryClick"),
      {"SubjectEdit", "DescriptionEdit", "OK", "Cancel", "BitBtn1"}},
     {"Symbol", Modeless("mSymbolClick", [] { return Symbol.get(); }),
      {"Pages", "Grid", "Insert", "Close", "BitBtn1"}},
-    {"Date and Time", ByCommand<TDatePick>("mDateClick"), {"List", "OK", "Cancel", "Button1", "BitBtn1"}},
-    {"Change Case", ByCommand<TCase>("mCaseClick"), {"UpperE", "OK", "Cancel", "BitBtn1"}},
-    {"Confirm Delete", Made<TDelete>(), {"Yes", "No"}},
-    {"About", ByCommand<TAboutDlg>("mAboutClick"), {"OK", "Button1"}},
+    {"Date and Time", Modal<TDatePick>("mDateClick"), {"List", "OK", "Cancel", "Button1", "BitBtn1"}},
+    {"Change Case", Modal<TCase>("mCaseClick"), {"UpperE", "OK", "Cancel", "BitBtn1"}},
+    {"Confirm Delete", Modal<TDelete>(nullptr), {"Yes", "No"}},
+    {"About", Modal<TAboutDlg>("mAboutClick"), {"OK", "Button1"}},
 };
 } // namespace
 
