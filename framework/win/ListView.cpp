@@ -174,6 +174,9 @@ void TListView::SetViewStyle(TViewStyle style)
 {
     const auto current = static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE));
     SetWindowLongPtrA(Handle(), GWL_STYLE, static_cast<LONG_PTR>((current & ~LVS_TYPEMASK) | StyleBits(style)));
+    // Wine's list view lays its items out anew but paints only what changes
+    // next, leaving the old view's items on the screen beside the new.
+    Invalidate();
 }
 
 void TListView::AddColumn(const std::string& caption, int width)

@@ -3,6 +3,8 @@
 #include "Form.h"
 #include "GdiHandles.h"
 
+#include <algorithm>
+
 namespace {
 // Keeps the DC's font and text colour for the scope.
 class TextSettings {
@@ -32,7 +34,8 @@ private:
 
 TSpeedButton::TSpeedButton(TComponent* owner, TControl* parent, const std::string& caption) : TControl(owner, parent)
 {
-    CreateHandle(RegisterPlainClass("QuilloSpeedButton", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW), WS_VISIBLE, 0, caption);
+    CreateHandle(RegisterPlainClass("QuilloSpeedButton", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW),
+                 WS_VISIBLE | WS_TABSTOP, 0, caption);
     SetBounds(0, 0, 23, 22);
 }
 
@@ -56,6 +59,7 @@ void TSpeedButton::SetGroupIndex(int groupIndex)
         SetDown(false);
     else if (down_)
         ReleaseOthersInGroup();
+    UpdateGroupTabStops();
 }
 
 void TSpeedButton::SetDown(bool down)
@@ -67,6 +71,7 @@ void TSpeedButton::SetDown(bool down)
     down_ = down;
     if (down_)
         ReleaseOthersInGroup();
+    UpdateGroupTabStops();
     Invalidate();
 }
 
@@ -80,6 +85,66 @@ void TSpeedButton::ReleaseOthersInGroup()
             button->down_ = false;
             button->Invalidate();
         }
+    }
+}
+
+std::vector<TSpeedButton*> TSpeedButton::Group() const
+{
+    if (!Parent() || groupIndex_ == 0)
+        return {const_cast<TSpeedButton*>(this)};
+    std::vector<TSpeedButton*> group;
+    for (TControl* sibling : Parent()->Controls()) {
+        auto* button = dynamic_cast<TSpeedButton*>(sibling);
+        if (button && button->groupIndex_ == groupIndex_)
+            group.push_back(button);
+    }
+    return group;
+}
+
+void TSpeedButton::UpdateGroupTabStops()
+{
+    const std::vector<TSpeedButton*> group = Group();
+    const bool noneDown = std::none_of(group.begin(), group.end(), [](const TSpeedButton* b) { return b->down_; });
+    for (TSpeedButton* button : group) {
+        const bool stop = groupIndex_ == 0 || button->down_ || noneDown;
+        const auto style = GetWindowLongPtrA(button->Handle(), GWL_STYLE);
+        SetWindowLongPtrA(button->Handle(), GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+}
+
+void TSpeedButton::PressNextInGroup(bool forward)
+{
+    const std::vector<TSpeedButton*> group = Group();
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    const auto at = std::find(group.begin(), group.end(), this) - group.begin();
+    for (std::ptrdiff_t step = 1; step < count; ++step) {
+        TSpeedButton* next = group[static_cast<size_t>(((at + (forward ? step : -step)) % count + count) % count)];
+        if (next->CanFocus()) {
+            next->SetFocus();
+            next->Click();
+            return;
+        }
+    }
+}
+
+bool TSpeedButton::HandleKey(WPARAM key, LPARAM data)
+{
+    constexpr LPARAM repeated = LPARAM{1} << 30;
+    switch (key) {
+    case VK_SPACE:
+        if (!(data & repeated))
+            Click();
+        return true;
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_UP:
+        if (groupIndex_ == 0)
+            return false;
+        PressNextInGroup(key == VK_RIGHT || key == VK_DOWN);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -130,7 +195,15 @@ LRESULT TSpeedButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_ENABLE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
         Invalidate();
+        break;
+    case WM_GETDLGCODE:
+        return groupIndex_ != 0 ? DLGC_WANTARROWS : 0;
+    case WM_KEYDOWN:
+        if (HandleKey(wParam, lParam))
+            return 0;
         break;
     default:
         break;
@@ -146,7 +219,6 @@ void TSpeedButton::Paint()
     FillRect(dc.Get(), &client, GetSysColorBrush(sunken && !pressed_ ? COLOR_3DLIGHT : COLOR_BTNFACE));
     DrawEdge(dc.Get(), &client, sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     const int shift = sunken ? 1 : 0;
-    const bool enabled = IsWindowEnabled(Handle()) != FALSE;
     if (glyphImages_ && glyphIndex_ >= 0) {
         int width = 0;
         int height = 0;
@@ -154,12 +226,22 @@ void TSpeedButton::Paint()
         const int x = (client.right - width) / 2 + shift;
         const int y = (client.bottom - height) / 2 + shift;
         ImageList_Draw(glyphImages_, glyphIndex_, dc.Get(), x, y, ILD_TRANSPARENT);
-        return;
+    } else {
+        PaintCaption(dc.Get(), client, shift);
     }
+    // Only the keyboard gives the button the focus; the mark shows where Space acts.
+    if (GetFocus() == Handle()) {
+        InflateRect(&client, -3, -3);
+        DrawFocusRect(dc.Get(), &client);
+    }
+}
+
+void TSpeedButton::PaintCaption(HDC dc, RECT client, int shift)
+{
+    const bool enabled = IsWindowEnabled(Handle()) != FALSE;
     const std::string caption = Caption();
-    const TextSettings text(dc.Get(), ParentForm() ? ParentForm()->Font() : TForm::DefaultFont(),
+    const TextSettings text(dc, ParentForm() ? ParentForm()->Font() : TForm::DefaultFont(),
                             GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     OffsetRect(&client, shift, shift);
-    DrawTextA(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &client,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

@@ -1,9 +1,13 @@
 #pragma once
-// A flat tool button that never takes the focus. Buttons with the same
-// parent and the same non-zero GroupIndex act as one choice: a click puts the
-// clicked one down and the others of its group up, and a button that is down
-// stays down when clicked again. A button of group 0 is a plain button that
-// comes back up when the mouse is released.
+// A flat tool button. Buttons with the same parent and the same non-zero
+// GroupIndex act as one choice: a click puts the clicked one down and the
+// others of its group up, and a button that is down stays down when clicked
+// again. A button of group 0 is a plain button that comes back up when the
+// mouse is released.
+//
+// A click leaves the focus where it was; the keyboard reaches the button by
+// Tab, and Space presses it. A group is one stop, as radio buttons are: the
+// button that is down, and the arrows put the next one down.
 
 #include "Control.h"
 
@@ -11,6 +15,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 class TSpeedButton : public TControl {
 public:
@@ -37,7 +42,14 @@ protected:
 
 private:
     void Paint();
+    void PaintCaption(HDC dc, RECT client, int shift);
     void ReleaseOthersInGroup();
+    // The buttons of this one's group, itself among them, in the parent's order.
+    std::vector<TSpeedButton*> Group() const;
+    // Only the button that is down is a stop of its group (any, while none is).
+    void UpdateGroupTabStops();
+    bool HandleKey(WPARAM key, LPARAM data);
+    void PressNextInGroup(bool forward);
 
     HIMAGELIST glyphImages_ = nullptr;
     int glyphIndex_ = -1;

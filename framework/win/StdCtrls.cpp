@@ -234,7 +234,15 @@ void TCustomEdit::SetMaxLength(int length)
 
 bool TCustomEdit::ReadOnly() const { return HasStyle(Handle(), ES_READONLY); }
 
-void TCustomEdit::SetReadOnly(bool readOnly) { SendMessageA(Handle(), EM_SETREADONLY, readOnly, 0); }
+void TCustomEdit::SetReadOnly(bool readOnly)
+{
+    SendMessageA(Handle(), EM_SETREADONLY, readOnly, 0);
+    // A box of one line that cannot be typed into only shows what the dialog
+    // says, so Tab passes it by; a text of many lines stays a stop, to be
+    // scrolled and copied from.
+    if (!HasStyle(Handle(), ES_MULTILINE))
+        ChangeStyle(Handle(), WS_TABSTOP, readOnly ? 0 : WS_TABSTOP);
+}
 
 int TCustomEdit::SelStart() const
 {

@@ -1,5 +1,7 @@
 #include "TabOrder.h"
 
+#include "ReadingOrder.h"
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -16,10 +18,32 @@ bool Reachable(HWND window)
     return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
+// The shown children of container in reading order. Disabled ones count
+// for the layout, so that enabling a control does not reorder the rest.
+std::vector<HWND> ShownChildrenInReadingOrder(HWND container)
+{
+    std::vector<HWND> children;
+    std::vector<TBox> boxes;
+    for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!(GetWindowLongPtrA(child, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        RECT bounds{};
+        GetWindowRect(child, &bounds);
+        MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&bounds), 2);
+        children.push_back(child);
+        boxes.push_back({bounds.left, bounds.top, bounds.right, bounds.bottom});
+    }
+    std::vector<HWND> ordered;
+    ordered.reserve(children.size());
+    for (const size_t index : ReadingOrder(boxes))
+        ordered.push_back(children[index]);
+    return ordered;
+}
+
 // Every reachable window below container, a container before what it holds.
 void Walk(HWND container, std::vector<Visit>& visits)
 {
-    for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : ShownChildrenInReadingOrder(container)) {
         if (!Reachable(child))
             continue;
         visits.push_back({child, (GetWindowLongPtrA(child, GWL_STYLE) & WS_TABSTOP) != 0});

@@ -1,9 +1,12 @@
 #pragma once
-// The order Tab walks the controls of a window in: its children in window
-// order, each container (WS_EX_CONTROLPARENT) entered where it stands. Unlike
-// the dialog manager's walk, a container that is a tab stop itself (a page
-// control's tab strip) is visited before what it holds, so that the keyboard
-// can reach it. Hidden and disabled windows, and what they hold, are skipped.
+// The order Tab walks the controls of a window in: its children in reading
+// order (ReadingOrder.h) by where they stand, each container
+// (WS_EX_CONTROLPARENT) entered where it stands. The order follows the
+// layout, not the order the controls were made in, so a dialog laid out anew
+// is walked as it is seen. Unlike the dialog manager's walk, a container that
+// is a tab stop itself (a page control's tab strip) is visited before what it
+// holds, so that the keyboard can reach it. Hidden and disabled windows, and
+// what they hold, are skipped.
 
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 // Speed buttons: a group is one choice, code sets it silently, a click fires
-// and never takes the focus from the control that has it.
+// and never takes the focus from the control that has it; the keyboard
+// reaches a group at its button that is down.
 #include "Application.h"
 #include "Form.h"
 #include "SpeedButton.h"
@@ -95,4 +96,37 @@ TEST(SpeedButton, AMouseClickFiresButLeavesTheFocusWhereItWas)
     EXPECT_EQ(host.plainClicks, 1);
     EXPECT_EQ(GetFocus(), host.Edit.Handle());
     EXPECT_EQ(host.ActiveControl(), &host.Edit);
+}
+
+TEST(SpeedButton, TabReachesAGroupAtTheButtonDownWhereTheArrowsPressTheNextAndSpacePresses)
+{
+    Application.Initialize();
+    Host host;
+    host.Large.SetDown(true);
+    host.Show();
+    host.Edit.SetFocus();
+    const auto post = [](const TControl& control, WPARAM key) {
+        PostMessageA(control.Handle(), WM_KEYDOWN, key, 1);
+        Application.ProcessMessages();
+    };
+
+    host.SelectNext();
+    EXPECT_EQ(GetFocus(), host.Large.Handle());
+    host.SelectNext();
+    EXPECT_EQ(GetFocus(), host.Plain.Handle());
+    post(host.Plain, VK_SPACE);
+    EXPECT_EQ(host.plainClicks, 1);
+
+    host.SelectNext(false);
+    post(host.Large, VK_RIGHT);
+    EXPECT_EQ(GetFocus(), host.Small.Handle());
+    EXPECT_TRUE(host.Small.Down());
+    EXPECT_EQ(host.smallClicks, 1);
+    // The stop moved with the button that is down.
+    host.Edit.SetFocus();
+    host.SelectNext();
+    EXPECT_EQ(GetFocus(), host.Small.Handle());
+    post(host.Small, VK_DOWN);
+    EXPECT_TRUE(host.Large.Down());
+    EXPECT_EQ(host.largeClicks, 1);
 }
