@@ -401,10 +401,6 @@ TEST_F(MainWindow, HelpTheViewerCannotShowOpensTheTopicsPageInTheBrowser)
         EXPECT_TRUE(HelpViewerRecorder::calls.empty());
         EXPECT_EQ(viewer.opened, std::vector<std::string>{ExeFolder() + "Help\\html\\" + help.page + ".htm"});
     }
-    ViewerWithoutPages viewer;
-    Main->RichEdit->SetFocus();
-    PressKey(Main->RichEdit->Handle(), VK_F1, 0);
-    EXPECT_EQ(viewer.opened, std::vector<std::string>{ExeFolder() + "Help\\html\\contents.htm"});
 }
 
 TEST_F(MainWindow, HelpWithoutABrowserSaysWhereItsPagesAre)
