@@ -1,6 +1,7 @@
 #include "HtmlHelp.h"
 
 #include "Application.h"
+#include "HtmlEngine.h"
 
 #include <shellapi.h>
 
@@ -70,6 +71,13 @@ public:
         return -1;
     }
 
+    bool ShowsPages() const
+    {
+        if (hooks_.showsPages)
+            return hooks_.showsPages();
+        return hooks_.loadLibrary || !HtmlEngineMissing();
+    }
+
     void Release()
     {
         // A help window still open would run code of the freed library.
@@ -103,6 +111,8 @@ std::intptr_t HtmlHelp(HWND window, const std::string& file, UINT command, DWORD
 {
     return TheViewer().Call(window, file, command, data);
 }
+
+bool HtmlHelpShowsPages() { return TheViewer().ShowsPages(); }
 
 void SetHtmlHelpHooks(HtmlHelpHooks hooks) { TheViewer().SetHooks(std::move(hooks)); }
 

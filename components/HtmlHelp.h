@@ -31,6 +31,10 @@ inline const char* const HtmlHelpDownloadAddress =
 // they once accept it in this run, is offered the download page.
 std::intptr_t HtmlHelp(HWND window, const std::string& file, UINT command, DWORD_PTR data);
 
+// Whether the viewer's window shows the help's pages: not under Wine without
+// its HTML engine, where the window opens empty.
+bool HtmlHelpShowsPages();
+
 // What HtmlHelp reaches outside the program. Tests replace these to simulate
 // a missing or broken library; an empty member means the real one.
 struct HtmlHelpHooks {
@@ -39,6 +43,9 @@ struct HtmlHelpHooks {
     std::function<void(HMODULE)> freeLibrary;
     std::function<void()> beep;
     std::function<void(const std::string& address)> openAddress;
+    // Whether the viewer shows pages; when empty, a stand-in library (given
+    // by loadLibrary) does, and the system's viewer where the system can.
+    std::function<bool()> showsPages;
 };
 // Frees the library (if loaded) and forgets the offer, then uses the hooks.
 void SetHtmlHelpHooks(HtmlHelpHooks hooks);

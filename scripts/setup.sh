@@ -8,6 +8,9 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine32:i386 wine64 fonts-wine xvfb xauth x11-utils
+  # Wine reaches the system's CUPS printers through the CUPS client library
+  # of its own bitness; without it a Wine program sees no printer at all.
+  libcups2 libcups2:i386
   googletest
   clang libclang-rt-14-dev
   fp-utils

@@ -1,5 +1,7 @@
 #include "ShellOpen.h"
 
+#include "KernelHandle.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -8,6 +10,19 @@ ShellOpenHandler& Handler()
 {
     static ShellOpenHandler handler;
     return handler;
+}
+
+// Wine hands a page to a launcher that passes it on to the desktop's browser
+// and ends at once, with a failure when it found none; a browser that is
+// still running after this long has taken the page.
+constexpr DWORD LauncherMilliseconds = 5000;
+
+bool LauncherSucceeded(const KernelHandle& process)
+{
+    if (!process.Valid() || WaitForSingleObject(process.Get(), LauncherMilliseconds) != WAIT_OBJECT_0)
+        return true;
+    DWORD exitCode = 0;
+    return GetExitCodeProcess(process.Get(), &exitCode) && exitCode == 0;
 }
 }
 
@@ -25,4 +40,20 @@ bool OpenWithShell(const std::string& target)
     request.lpFile = target.c_str();
     request.nShow = SW_SHOWNORMAL;
     return ShellExecuteExA(&request) != FALSE;
+}
+
+bool OpenWebPageWithShell(const std::string& file)
+{
+    if (Handler())
+        return Handler()(file);
+    SHELLEXECUTEINFOA request{};
+    request.cbSize = sizeof request;
+    request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_CLASSNAME | SEE_MASK_NOCLOSEPROCESS;
+    request.lpClass = "htmlfile";
+    request.lpVerb = "open";
+    request.lpFile = file.c_str();
+    request.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExA(&request))
+        return false;
+    return LauncherSucceeded(KernelHandle(request.hProcess));
 }

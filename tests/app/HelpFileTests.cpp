@@ -85,3 +85,16 @@ TEST(HelpFile, DefinesTheWindowTypesOfTheHelpAddresses)
     const std::string bytes = ReadHelpFile();
     EXPECT_NE(bytes.find("/#WINDOWS"), std::string::npos);
 }
+
+TEST(HelpFile, ItsPagesLieBesideItForABrowser)
+{
+    // Where the help viewer cannot show the help file, the browser is given
+    // these files: each must hold its topic, with the style sheet beside it.
+    const std::filesystem::path pages = ProgramFolder() / "Help" / "html";
+    EXPECT_TRUE(std::filesystem::is_regular_file(pages / "quillo.css"));
+    for (const char* page : kHelpPages) {
+        std::ifstream file(pages / (std::string(page) + ".htm"), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("<h1>"), std::string::npos) << "missing or empty page " << page;
+    }
+}

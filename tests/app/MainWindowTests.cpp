@@ -5,6 +5,7 @@
 #include "ComponentCursors.h"
 #include "Cursors.h"
 #include "Exceptions.h"
+#include "HelpTopics.h"
 #include "HtmlHelp.h"
 #include "ProgramFolder.h"
 #include "KeyboardState.h"
@@ -12,7 +13,9 @@
 #include "Main.h"
 #include "MainWindowTables.h"
 #include "RichEdit.h"
+#include "ScriptedMessageBoxes.h"
 #include "SettingsRecords.h"
+#include "ShellOpen.h"
 #include "Splitter.h"
 #include "StatusBar.h"
 #include "ToolBar.h"
@@ -350,4 +353,89 @@ TEST_F(MainWindow, F1OpensTheHelpFileBesideTheProgram)
     Main->RunHandler("mShortcutsClick", nullptr);
     ASSERT_EQ(HelpViewerRecorder::calls.size(), 2u);
     EXPECT_EQ(HelpViewerRecorder::calls[1].file, ExeFolder() + "Quillo.chm::/html/shortcuts.htm>Topic");
+}
+
+namespace {
+// A help viewer whose window stays empty (Wine without its HTML engine), and
+// a shell that records the pages it is handed, with a browser or without.
+struct ViewerWithoutPages : HelpViewerRecorder {
+    std::vector<std::string> opened;
+    bool browserAnswers = true;
+    ViewerWithoutPages()
+    {
+        HtmlHelpHooks hooks;
+        hooks.loadLibrary = [] { return GetModuleHandleA(nullptr); };
+        hooks.findEntry = [](HMODULE) { return &HelpViewerRecorder::Viewer; };
+        hooks.freeLibrary = [](HMODULE) {};
+        hooks.showsPages = [] { return false; };
+        SetHtmlHelpHooks(hooks);
+        SetShellOpenHandler([this](const std::string& target) {
+            opened.push_back(target);
+            return browserAnswers;
+        });
+    }
+    ~ViewerWithoutPages() { SetShellOpenHandler(nullptr); }
+};
+}
+
+TEST_F(MainWindow, HelpTheViewerCannotShowOpensTheTopicsPageInTheBrowser)
+{
+    const struct {
+        const char* command;
+        std::string address; // for a dialog's Help button
+        const char* page;
+    } cases[] = {
+        {"mContentsAndIndexClick", "", "contents"},
+        {"mTutorialClick", "", "tutorial"},
+        {"mShortcutsClick", "", "shortcuts"},
+        {nullptr, FormHelpTopicAddress(Application.HelpFile(), "TFindR"), "tfindr"},
+        {nullptr, HelpTopicAddress(Application.HelpFile(), "toptions3"), "toptions3"},
+    };
+    for (const auto& help : cases) {
+        SCOPED_TRACE(help.page);
+        ViewerWithoutPages viewer;
+        if (help.command)
+            Main->RunHandler(help.command, nullptr);
+        else
+            ShowHelpTopic(help.address);
+        EXPECT_TRUE(HelpViewerRecorder::calls.empty());
+        EXPECT_EQ(viewer.opened, std::vector<std::string>{ExeFolder() + "Help\\html\\" + help.page + ".htm"});
+    }
+}
+
+TEST_F(MainWindow, HelpWithoutABrowserSaysWhereItsPagesAre)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    ViewerWithoutPages viewer;
+    viewer.browserAnswers = false;
+    Main->RunHandler("mShortcutsClick", nullptr);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "No web browser could show the help. Its pages are in the folder\r\n" +
+                                         ExeFolder() + "Help\\html\\\r\nOpen contents.htm there with a web browser.");
+    EXPECT_EQ(boxes.Shown()[0].caption, "Corvane Quillo");
+}
+
+TEST_F(MainWindow, HelpAlreadyOpenComesToTheFront)
+{
+    // The viewer answers with its window, which stands behind the program's.
+    static HWND helpWindow = nullptr;
+    struct Viewer {
+        static HWND WINAPI Entry(HWND, LPCSTR, UINT, DWORD_PTR) { return helpWindow; }
+    };
+    helpWindow = CreateWindowExA(0, "STATIC", "Quillo Help", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(helpWindow, nullptr);
+    HtmlHelpHooks hooks;
+    hooks.loadLibrary = [] { return GetModuleHandleA(nullptr); };
+    hooks.findEntry = [](HMODULE) { return &Viewer::Entry; };
+    hooks.freeLibrary = [](HMODULE) {};
+    SetHtmlHelpHooks(hooks);
+    Main->Show();
+    SetForegroundWindow(Main->Handle());
+    ASSERT_EQ(GetForegroundWindow(), Main->Handle());
+    Main->RunHandler("mShortcutsClick", nullptr);
+    EXPECT_EQ(GetForegroundWindow(), helpWindow);
+    SetHtmlHelpHooks({});
+    DestroyWindow(helpWindow);
 }

@@ -302,6 +302,22 @@ TEST_F(PrintCommands, APrinterErrorPassesOnWithRichRestored)
     ExpectRichRestored();
 }
 
+TEST_F(PrintCommands, PrintWithNoPrinterAtAllSaysSo)
+{
+    // A system that knows no printer (Wine without its printing client):
+    // Ctrl+P and the dialog's Print, as a person does them.
+    TInstalledPrinter noPrinter(std::make_unique<TSystemPrinter>([] { return std::string(); }));
+    Select(N("B"));
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    ModalScript script;
+    script.Then<TPrintKB>(PrintItems(TPrintKB::WholeOutline));
+    PressKey(Tree().Handle(), 'P', ssCtrl);
+    EXPECT_EQ(script.PendingSteps(), 0u);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"There is no default printer. Install a printer and choose it as the default."});
+    ExpectRichRestored();
+}
+
 TEST_F(PrintCommands, TheDialogKeepsItsPlaceAndProfileOnCancelAndCancelPrintsNothing)
 {
     DialogStates.PrintKBInitialized = false;
