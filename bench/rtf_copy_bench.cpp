@@ -1,8 +1,11 @@
 // Save Copy As of the whole outline as RTF beside the same copy as text, in the
 // real main window: time and the most memory the process held meanwhile, and
-// whether the RTF holds every page. Beside them, the same text written as RTF
-// by a bare rich edit window in rich-text mode (put in, streamed out), which
-// tells the control's own cost from ours.
+// whether the RTF holds every page. Beside them, up to 3,000 pages, the same
+// text written as RTF by a bare rich edit window in rich-text mode (streamed
+// in and out), which tells the control's own cost from ours, and up to 1,000
+// pages the copy as it was made before: the text put into the hidden
+// converter in rich-text mode and streamed out (3,000 pages: 29 s, 191 MB).
+// The bare window faults at 65,535 pages.
 //
 // rtf_copy_bench [PAGES...]: outlines of that many pages (200 by default);
 // "rtf_copy_bench 1000 65535" gives the figures of a real outline and of one
@@ -12,6 +15,7 @@
 #include "BenchBareRichEdit.h"
 #include "BenchMainWindow.h"
 #include "BenchReport.h"
+#include "ConverterUse.h"
 #include "ExportProfiles.h"
 #include "Main.h"
 #include "OpenOutline.h"
@@ -19,6 +23,7 @@
 #include "RichEdit.h"
 #include "SaveCopy.h"
 #include "SaveExtPanel.h"
+#include "StringList.h"
 #include "Streams.h"
 #include "TreeView.h"
 #include "WindowExports.h"
@@ -149,6 +154,27 @@ Measured BareRtf(const std::string& text, int pageCount)
     return measured;
 }
 
+// The text put into the converter in rich-text mode, which writes it.
+Measured ThroughConverter(const TStrings& lines, int pageCount)
+{
+    Measured measured;
+    TStringStream rtf{std::string()};
+    {
+        const PeakMemory peak;
+        const auto start = BenchClock::now();
+        TQRichEdit& rich = *Main->Rich;
+        const TConverterUse scratch(rich);
+        rich.SetPlainText(false);
+        rich.SetLines(lines);
+        rich.Lines().SaveToStream(rtf);
+        measured.milliseconds = MillisecondsSince(start);
+        measured.megabytes = peak.Megabytes();
+    }
+    measured.bytes = rtf.DataString().size();
+    measured.whole = HoldsEveryPage(rtf.DataString(), pageCount);
+    return measured;
+}
+
 void Say(const char* what, const Measured& measured)
 {
     std::printf("  %-34s %9.1f ms, peak %7.1f MB, %9zu bytes, %s\n", what, measured.milliseconds, measured.megabytes,
@@ -156,7 +182,7 @@ void Say(const char* what, const Measured& measured)
     std::fflush(stdout);
 }
 
-void Measure(int pageCount, bool withBare)
+void Measure(int pageCount)
 {
     const std::string outline = BenchTempPath("quillo-rtf-copy-bench.kbf");
     KbfOutline generated = GeneratedOutline(pageCount);
@@ -171,12 +197,15 @@ void Measure(int pageCount, bool withBare)
     Say("text copy", text);
     const Measured rtf = SaveCopy(BenchTempPath("quillo-rtf-copy-bench.rtf"), RtfCopy, pageCount);
     Say("RTF copy", rtf);
-    if (withBare)
-        Say("the text as RTF by a bare window", BareRtf(ExportWindowOutlineText(*Main->FExportProfiles->Current()).GetText(), pageCount));
+    const TStringList lines = ExportWindowOutlineText(*Main->FExportProfiles->Current());
+    if (pageCount <= 1000)
+        Say("the text through the converter", ThroughConverter(lines, pageCount));
+    if (pageCount <= 3000)
+        Say("the text as RTF by a bare window", BareRtf(lines.GetText(), pageCount));
     const std::string pages = std::to_string(pageCount) + " pages";
     Report(("RTF copy of " + pages + ", against text").c_str(), text.milliseconds > 0 ? rtf.milliseconds / text.milliseconds : 0, 5, "x");
-    Report(("RTF copy of " + pages + ", peak memory per MB written").c_str(),
-           rtf.bytes > 0 ? rtf.megabytes / (static_cast<double>(rtf.bytes) / 1e6) : 1e9, 4, "x");
+    Report(("RTF copy of " + pages + ", peak memory against text").c_str(),
+           text.megabytes > 0 ? rtf.megabytes / text.megabytes : 0, 2, "x");
     DeleteFileA(outline.c_str());
     DeleteFileA(BenchTempPath("quillo-rtf-copy-bench.txt").c_str());
     DeleteFileA(BenchTempPath("quillo-rtf-copy-bench.rtf").c_str());
@@ -187,7 +216,7 @@ int main(int argc, char** argv)
 {
     StartShownBenchWindow();
     for (const std::size_t pages : SizesFromArguments(argc, argv, 200))
-        Measure(static_cast<int>(std::clamp<std::size_t>(pages, 2, 65535)), std::getenv("RTF_BENCH_BARE") != nullptr);
+        Measure(static_cast<int>(std::clamp<std::size_t>(pages, 2, 65535)));
     EndBenchWindow();
     return 0;
 }
