@@ -1,5 +1,5 @@
 // Any text written as RTF in a frame like the control's reads back as the text
-// with every line break a CR LF; any bytes taken for the control's RTF of the
+// with every line break a CR LF and no NULs; any bytes taken for the control's RTF of the
 // sample give no frame or one that writes.
 #include "PlainTextRtf.h"
 
@@ -45,7 +45,7 @@ std::string WithCrLfBreaks(std::string_view text)
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
             out += "\r\n";
-        } else {
+        } else if (text[i] != '\0') {
             out += text[i];
         }
     }

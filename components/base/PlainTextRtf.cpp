@@ -7,6 +7,10 @@ void AppendEscaped(std::string& out, char c)
 {
     static const char Hex[] = "0123456789abcdef";
     const auto byte = static_cast<unsigned char>(c);
+    // The control holds no NUL (a text set into it ends at the first): a
+    // page's NUL is left out rather than end the reader of the copy there.
+    if (c == '\0')
+        return;
     if (c == '{' || c == '}' || c == '\\') {
         out += '\\';
         out += c;

@@ -30,8 +30,8 @@ inline constexpr std::string_view RtfFrameSample = "Qz7\r\nQz8\r\n";
 std::optional<RtfFrame> RtfFrameOf(std::string_view sampleRtf);
 
 // The text with every line break (CR LF, a lone CR or LF) a paragraph, each
-// paragraph's text escaped as the control escapes it, handed to write in
-// pieces of a bounded size.
+// paragraph's text escaped as the control escapes it and without NULs,
+// handed to write in pieces of a bounded size.
 void WriteTextAsRtf(std::string_view text, const RtfFrame& frame,
                     const std::function<void(std::string_view bytes)>& write);
 

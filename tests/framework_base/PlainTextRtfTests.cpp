@@ -42,6 +42,7 @@ TEST(PlainTextRtf, EveryLineBreakEndsAParagraphAndTheTextIsEscapedAsTheControlDo
         {"\tA\tb", "\\tab A\\tab b"},
         {"\x80\xe9\xff", "\\'80\\'e9\\'ff"},
         {"\f\x01\x7f", "\f\x01\x7f"},
+        {std::string("a\0b", 3), "ab"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextAsRtf(c.text, Frame()), Head + c.body + "\\par\r\n}") << c.text;
