@@ -28,8 +28,9 @@ void AppendEscaped(std::string& out, char c)
 
 std::optional<RtfFrame> RtfFrameOf(std::string_view sampleRtf)
 {
-    const std::string_view first = RtfFrameSample.substr(0, 3);
-    const std::string_view second = RtfFrameSample.substr(5, 3);
+    const std::size_t firstEnd = RtfFrameSample.find("\r\n");
+    const std::string_view first = RtfFrameSample.substr(0, firstEnd);
+    const std::string_view second = RtfFrameSample.substr(firstEnd + 2, RtfFrameSample.size() - firstEnd - 4);
     // The text comes after the header: the last of each is the text's own.
     const std::size_t secondAt = sampleRtf.rfind(second);
     if (secondAt == std::string_view::npos)
