@@ -11,6 +11,7 @@
 #include "OutlineFile.h"
 #include "PageData.h"
 #include "Pages.h"
+#include "PlainTextRtf.h"
 #include "RichEdit.h"
 #include "SafeFileWriter.h"
 #include "SaveExtPanel.h"
@@ -20,6 +21,9 @@
 #include "Streams.h"
 #include "TreeView.h"
 #include "WindowExports.h"
+
+#include <optional>
+#include <string_view>
 
 namespace {
 // Writes through the safe writer and shows why when it fails.
@@ -39,16 +43,45 @@ void WriteBytes(TStream& stream, const std::string& bytes)
         stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
-// The text in RTF, written by the hidden converter: the page editor itself
-// is never switched out of plain text (that would re-stream the page being
-// edited).
-bool WriteRtf(const std::string& path, const TStrings& lines)
+// What the hidden converter writes around plain text, learned from its RTF
+// of a sample. The page editor itself is never switched out of plain text
+// (that would re-stream the page being edited).
+std::optional<RtfFrame> ConverterRtfFrame()
+{
+    TQRichEdit& rich = *Main->Rich;
+    const TConverterUse scratch(rich);
+    rich.SetPlainText(false);
+    rich.Lines().SetText(std::string(RtfFrameSample));
+    TStringStream rtf{std::string()};
+    rich.Lines().SaveToStream(rtf);
+    return RtfFrameOf(rtf.DataString());
+}
+
+bool WriteRtfThroughConverter(const std::string& path, const TStrings& lines)
 {
     TQRichEdit& rich = *Main->Rich;
     const TConverterUse scratch(rich);
     rich.SetPlainText(false);
     rich.SetLines(lines);
     return WriteShown(path, [&](TStream& stream) { rich.Lines().SaveToStream(stream); });
+}
+
+// The text in RTF as the hidden converter writes it, but without putting the
+// text into it: holding a text in rich-text mode costs the converter time
+// and memory growing far faster than the text (a megabyte took it to
+// gigabytes, and beyond it faulted). Only a converter whose RTF of the
+// sample looks unlike plain paragraphs is left to write the text itself.
+bool WriteRtf(const std::string& path, const TStrings& lines)
+{
+    const std::optional<RtfFrame> frame = ConverterRtfFrame();
+    if (!frame)
+        return WriteRtfThroughConverter(path, lines);
+    const std::string text = lines.GetText();
+    return WriteShown(path, [&](TStream& stream) {
+        WriteTextAsRtf(text, *frame, [&stream](std::string_view bytes) {
+            stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        });
+    });
 }
 
 // The page as the editor shows it, but a line that the editor can show only

@@ -61,13 +61,14 @@ public:
         stream.pfnCallback = &BareRichEdit::Give;
         SendMessageA(window_, EM_STREAMIN, SF_TEXT, reinterpret_cast<LPARAM>(&stream));
     }
-    std::string StreamOut()
+    // SF_TEXT, or SF_RTF from a window switched to rich text.
+    std::string StreamOut(WPARAM format = SF_TEXT)
     {
         std::string text;
         EDITSTREAM stream{};
         stream.dwCookie = reinterpret_cast<DWORD_PTR>(&text);
         stream.pfnCallback = &BareRichEdit::Collect;
-        SendMessageA(window_, EM_STREAMOUT, SF_TEXT, reinterpret_cast<LPARAM>(&stream));
+        SendMessageA(window_, EM_STREAMOUT, format, reinterpret_cast<LPARAM>(&stream));
         return text;
     }
     // Both indents over every paragraph in one exchange.

@@ -19,7 +19,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DQUILLO_SANITIZE=ON -DQUILLO_FUZZ=ON >/dev/null
-targets=(kbf_reader_fuzz page_link_fuzz page_text_matcher_fuzz html_export_fuzz bitmap_image_fuzz tree_pad_reader_fuzz action_outline_reader_fuzz mailto_command_fuzz icon_image_fuzz ani_file_fuzz icon_list_fuzz gif_image_fuzz place_keys_fuzz plain_text_layout_fuzz rtf_reader_limits_fuzz rtf_group_balance_fuzz rtf_long_paragraphs_fuzz long_lines_fuzz)
+targets=(kbf_reader_fuzz page_link_fuzz page_text_matcher_fuzz html_export_fuzz bitmap_image_fuzz tree_pad_reader_fuzz action_outline_reader_fuzz mailto_command_fuzz icon_image_fuzz ani_file_fuzz icon_list_fuzz gif_image_fuzz place_keys_fuzz plain_text_layout_fuzz rtf_reader_limits_fuzz rtf_group_balance_fuzz rtf_long_paragraphs_fuzz long_lines_fuzz plain_text_rtf_fuzz)
 cmake --build "$build" --target "${targets[@]}"
 
 # The ".kbf" reader starts from files written from the format's layout.
@@ -136,6 +136,13 @@ corpus="$build/corpus/long_lines_fuzz"
 mkdir -p "$corpus"
 printf '\x03words in one line ' > "$corpus/seed-one-line"
 printf '\x02\x82\x41\x82\xa0ab\r\n' > "$corpus/seed-double-bytes"
+
+# Text as RTF: every kind of line break and every letter the writer escapes;
+# and the control's RTF of the sample, taken for a frame.
+corpus="$build/corpus/plain_text_rtf_fuzz"
+mkdir -p "$corpus"
+printf 'a\r\nb\rc\nd{x}\\\ty\x80\xff\f' > "$corpus/seed-text"
+printf '{\\rtf1\\ansi \\pard Qz7\\par\r\nQz8\\par\r\n\\par\r\n}' > "$corpus/seed-sample"
 
 # -rss_limit_mb catches a reader that allocates what the input cannot hold.
 per_target=$(( (seconds + ${#targets[@]} - 1) / ${#targets[@]} ))

@@ -1,5 +1,6 @@
 #include "PageTreeTest.h"
 
+#include "ConverterUse.h"
 #include "ExportProfiles.h"
 #include "FileHandle.h"
 #include "LiveDialogScript.h"
@@ -12,6 +13,9 @@
 #include "ScriptedFileDialogs.h"
 #include "ScriptedMessageBoxes.h"
 #include "ShellOpen.h"
+#include "StringList.h"
+#include "Streams.h"
+#include "WindowExports.h"
 
 #include <dlgs.h>
 
@@ -119,6 +123,85 @@ TEST_F(SaveCopy, TheSelectedPageInRtfLeavesTheEditorAsItWas)
     EXPECT_EQ(Editor().SelStart(), 3);
     EXPECT_EQ(Editor().SelLength(), 4);
     EXPECT_EQ(Bytes("page.rtf").rfind("{\\rtf", 0), 0u);
+}
+
+namespace {
+// The converter's own RTF of the text, put into it in rich-text mode.
+std::string ConverterRtf(const std::string& text)
+{
+    TQRichEdit& rich = *Main->Rich;
+    const TConverterUse scratch(rich);
+    rich.SetPlainText(false);
+    rich.Lines().SetText(text);
+    TStringStream rtf{std::string()};
+    rich.Lines().SaveToStream(rtf);
+    return rtf.DataString();
+}
+} // namespace
+
+// The copy is made without putting the text into the converter, yet it is
+// the converter's RTF of the text.
+TEST_F(SaveCopy, ThePagesRtfIsTheConvertersOwnByteForByte)
+{
+    std::string everyLetter;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\r' && c != '\n')
+            everyLetter += static_cast<char>(c);
+    const std::string texts[] = {"",
+                                 "One line",
+                                 "see http://example.com/x and www.example.net now\r\nmailto:a@b.c",
+                                 "{braces} \\ and\ttabs\r\n\r\n",
+                                 everyLetter,
+                                 std::string(3000, 'w') + "\r\n\x0c\r\nlast"};
+    for (const std::string& text : texts) {
+        const std::string name = "page" + std::to_string(text.size());
+        Editor().SetText(text);
+        SaveCopyAs(name, 2, TSaveExt::SelectedPage);
+        EXPECT_EQ(Bytes(name + ".rtf"), ConverterRtf(text)) << text.substr(0, 40);
+    }
+}
+
+namespace {
+// Lines as the control reads them back: any break, none at the end.
+std::vector<std::string> Paragraphs(const std::string& text)
+{
+    TStringList lines;
+    lines.SetText(text);
+    std::vector<std::string> paragraphs;
+    for (int i = 0; i < lines.Count(); ++i)
+        paragraphs.push_back(lines.Get(i));
+    while (!paragraphs.empty() && paragraphs.back().empty())
+        paragraphs.pop_back();
+    return paragraphs;
+}
+} // namespace
+
+TEST_F(SaveCopy, TheRtfCopyOfALargeOutlineReadsBackWithEveryPageInOrder)
+{
+    // 3,000 pages, every fiftieth one line of 10,000 letters: put into the
+    // converter in rich-text mode, such lines made it fault, and the other
+    // pages alone took it half a minute and 200 MB.
+    Root()->DeleteChildren();
+    TTreeNode* parent = Root();
+    for (int i = 1; i <= 3000; ++i) {
+        TTreeNode* page = Tree().Items().AddChild(i % 4 == 1 ? Root() : parent, "Page " + std::to_string(i));
+        std::string body = "Some words of {page} " + std::to_string(i) + "\r\n\tand a tab\r\nA line of a typical note.";
+        if (i % 50 == 0)
+            body = std::string(10000, static_cast<char>('a' + i % 26));
+        AttachNewPageData(page, std::move(body));
+        page->SetStateIndex(1);
+        parent = page;
+    }
+    SaveCopyAs("large", 2, TSaveExt::AllPages);
+    const std::string expected = ExportWindowOutlineText(*Main->FExportProfiles->Current()).GetText();
+    std::string readBack;
+    {
+        TConverterUse converter(*Main->Rich);
+        readBack = converter.PlainTextOf(folder_ / "large.rtf");
+    }
+    EXPECT_EQ(Paragraphs(readBack), Paragraphs(expected));
+    EXPECT_NE(readBack.find("Page 3000"), std::string::npos);
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(SaveCopy, TheSinglePageWebPageIsACompleteDocument)
