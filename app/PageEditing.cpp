@@ -83,6 +83,12 @@ void TMain::RichEditExit()
 
 void TMain::StoreEditorText(PageData& page)
 {
+    // The editor holds only the start of a page too large for it: the page
+    // keeps its own text.
+    if (RichEdit->TextCut()) {
+        RichEdit->SetModified(false);
+        return;
+    }
     const TControlBusy busy(*Tree);
     const int start = RichEdit->SelStart();
     const int length = RichEdit->SelLength();
