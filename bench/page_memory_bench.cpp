@@ -5,7 +5,8 @@
 // process the control ends reports as ended instead of ending the benchmark.
 // - bare: the control alone, in the page editor's size and format, taking
 //   the text as the page editor is given it, in several shapes: in lines of
-//   80 and of 40, without word wrap, links detected or not;
+//   80 and of 40, without word wrap, links detected or not; at the smallest
+//   size, for prose, base64, JSON and lines of letters, digits or hex alone;
 // - show: the real main window showing the page (a click on it), then words
 //   typed on another page and the outline saved and read back.
 //
@@ -268,6 +269,7 @@ int ProbeShow(const std::string& kind, std::size_t bytes)
     SelectPage(PageTitled("Big"));
     const double shownAfter = MillisecondsSince(start);
     const double shownPeak = peak.Megabytes();
+    const bool whole = !Main->RichEdit->TextCut();
     const double held = PrivateMegabytes() - loaded;
     SelectPage(PageTitled("Short"));
     Main->RichEdit->SetSelStart(0);
@@ -282,7 +284,8 @@ int ProbeShow(const std::string& kind, std::size_t bytes)
     OutlineProperties.FileChanged = 0;
     EndBenchWindow();
     DeleteFileA(path.c_str());
-    std::printf("%.1f %.1f %.0f %.1f %s\n", held, shownPeak, shownAfter, savedPeak, kept ? "kept" : "LOST");
+    std::printf("%.1f %.1f %.0f %.1f %s %s\n", held, shownPeak, shownAfter, savedPeak, whole ? "whole" : "in-part",
+                kept ? "kept" : "LOST");
     return 0;
 }
 
@@ -304,9 +307,10 @@ std::string RunChild(const std::string& arguments)
         WaitForSingleObject(process.hProcess, INFINITE);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+        // The last line: message boxes the window met come before it.
         if (FILE* file = std::fopen(output.c_str(), "r")) {
-            char buffer[256] = {};
-            if (std::fgets(buffer, sizeof buffer, file))
+            char buffer[512] = {};
+            while (std::fgets(buffer, sizeof buffer, file))
                 line = buffer;
             std::fclose(file);
         }
@@ -327,7 +331,8 @@ int main(int argc, char** argv)
 
     const std::vector<std::size_t> sizes = SizesFromArguments(argc, argv, 1);
     std::printf("bare control: MB held per MB of text (peak MB, ms)\n");
-    for (const std::size_t megabytes : sizes) {
+    // What the control holds grows with the text: the smallest size tells it.
+    for (const std::size_t megabytes : {*std::min_element(sizes.begin(), sizes.end())}) {
         const std::size_t bytes = megabytes * 1024 * 1024;
         for (const char* kind : {"prose", "base64", "json", "letters", "hex", "digits"}) {
             for (const char* shape : {"lines80", "lines40", "nowrap", "nolinks"}) {
@@ -347,10 +352,13 @@ int main(int argc, char** argv)
         for (const char* kind : {"prose", "base64", "json"}) {
             const std::string line = RunChild(std::string("--show ") + kind + " " + std::to_string(megabytes * 1024 * 1024));
             double held = 0, peak = 0, elapsed = 0, savedPeak = 0;
+            char shown[16] = {};
             char kept[16] = {};
-            if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %15s", &held, &peak, &elapsed, &savedPeak, kept) == 5) {
-                std::printf("  %zu MB %-6s shown: %.1f MB/MB held, peak %.1f MB, %.0f ms; saved: peak %.1f MB, %s\n",
-                            megabytes, kind, held / static_cast<double>(megabytes), peak, elapsed, savedPeak, kept);
+            if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %15s %15s", &held, &peak, &elapsed, &savedPeak, shown, kept) ==
+                6) {
+                std::printf("  %zu MB %-6s shown %s: %.1f MB/MB held, peak %.1f MB, %.0f ms; saved: peak %.1f MB, %s\n",
+                            megabytes, kind, shown, held / static_cast<double>(megabytes), peak, elapsed, savedPeak,
+                            kept);
                 Report((std::to_string(megabytes) + " MB " + kind + " shown and saved, peak").c_str(), savedPeak,
                        1800, "MB");
             } else {

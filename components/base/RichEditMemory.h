@@ -15,7 +15,7 @@
 
 // What the control is allowed to hold for one text: room is left for the
 // rest of the program, even where the process has only 2 GB.
-inline constexpr std::size_t RichEditMemoryBudget = std::size_t{1024} * 1024 * 1024;
+inline constexpr std::size_t RichEditMemoryBudget = std::size_t{900} * 1024 * 1024;
 
 // The bytes the control would hold for the text, its long lines cut as they
 // go in (LongLines.h).
