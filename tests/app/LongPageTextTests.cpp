@@ -342,12 +342,28 @@ TEST_F(LongPageText, APageTooLargeForTheEditorShowsItsStartReadOnlyAndIsSavedWho
     EXPECT_TRUE(SetClipboardText(text));
     PressKey(Editor().Handle(), 'V', ssCtrl);
     EXPECT_EQ("The text is too large for Quillo to show.", boxes.Texts().back());
+    // Insert File of it is refused the same way, from the editor or the tree.
+    for (TControl* focused : {static_cast<TControl*>(&Editor()), static_cast<TControl*>(&Tree())}) {
+        focused->SetFocus();
+        boxes.Answer(IDOK);
+        InsertFile(Write("Large.txt", text));
+        EXPECT_EQ("The text is too large for Quillo to show.", boxes.Texts().back());
+    }
+    EXPECT_EQ(3, Main->Tree->Items().Count());
+    Select(Page("Short"));
     Tree().SetFocus();
     Application.ProcessMessages();
     boxes.Answer(IDOK);
     Select(Page("Long"));
+    // What a command writes into the editor anyway (a date, a symbol) is
+    // not kept, and the person is told when the page is left.
+    Editor().SetFocus();
+    Editor().SetSelText("2026");
+    boxes.Answer(IDOK);
+    Select(Page("Short"));
+    EXPECT_EQ(PageShownInPartText, boxes.Texts().back());
     Main->mSaveClick(nullptr);
-    EXPECT_EQ(3u, boxes.Texts().size());
+    EXPECT_EQ(6u, boxes.Texts().size());
     EXPECT_EQ(0, OutlineProperties.FileChanged);
     EXPECT_TRUE(StoredBody(path, "Long") == text);
     EXPECT_EQ("Typed A short page.", StoredBody(path, "Short"));
