@@ -612,8 +612,7 @@ void TRichEditStrings::LoadFromStream(TStream& stream)
     // The source is read whole before anything changes: RTF reaches the
     // control only once screened, plain text with its long lines cut.
     const std::string source = SourceBytes(*converter, stream);
-    if (type & SF_TEXT)
-        owner_.CheckMemoryFor(source);
+    owner_.CheckMemoryFor((type & SF_RTF) && BeginsAsRtf(source) ? RtfShownText(source) : source);
     TConversion unchanged;
     TStringStream loaded(BytesToLoad(source, type));
     // Loading over the whole text empties the control first, which a fresh

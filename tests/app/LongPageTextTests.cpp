@@ -342,12 +342,16 @@ TEST_F(LongPageText, APageTooLargeForTheEditorShowsItsStartReadOnlyAndIsSavedWho
     EXPECT_TRUE(SetClipboardText(text));
     PressKey(Editor().Handle(), 'V', ssCtrl);
     EXPECT_EQ("The text is too large for Quillo to show.", boxes.Texts().back());
-    // Insert File of it is refused the same way, from the editor or the tree.
+    // Insert File of it, as text or RTF, is refused the same way, from the
+    // editor or the tree.
     for (TControl* focused : {static_cast<TControl*>(&Editor()), static_cast<TControl*>(&Tree())}) {
-        focused->SetFocus();
-        boxes.Answer(IDOK);
-        InsertFile(Write("Large.txt", text));
-        EXPECT_EQ("The text is too large for Quillo to show.", boxes.Texts().back());
+        for (const std::string& file : {Write("Large.txt", text), Write("Large.rtf", AsRtf(text))}) {
+            SCOPED_TRACE(file);
+            focused->SetFocus();
+            boxes.Answer(IDOK);
+            InsertFile(file);
+            EXPECT_EQ("The text is too large for Quillo to show.", boxes.Texts().back());
+        }
     }
     EXPECT_EQ(3, Main->Tree->Items().Count());
     Select(Page("Short"));
@@ -363,7 +367,7 @@ TEST_F(LongPageText, APageTooLargeForTheEditorShowsItsStartReadOnlyAndIsSavedWho
     Select(Page("Short"));
     EXPECT_EQ(PageShownInPartText, boxes.Texts().back());
     Main->mSaveClick(nullptr);
-    EXPECT_EQ(6u, boxes.Texts().size());
+    EXPECT_EQ(8u, boxes.Texts().size());
     EXPECT_EQ(0, OutlineProperties.FileChanged);
     EXPECT_TRUE(StoredBody(path, "Long") == text);
     EXPECT_EQ("Typed A short page.", StoredBody(path, "Short"));
