@@ -2,13 +2,12 @@
 // What Wine's rich edit control holds for a plain text, measured
 // (page_memory_bench) and rounded up: about 50 bytes per byte of text, 2.7 KB
 // per line, and some 850 bytes more wherever letters, digits and punctuation
-// take turns,
-// since the control keeps every stretch of one kind of character as a run of
-// its own with its glyphs and their positions. Prose thus costs it about
-// 100 MB per MB, while base64 or minified JSON, where the kinds change every
-// few characters, costs 300-400 MB per MB: a page of a few megabytes of them
-// would take more than a 32-bit process has. Blanks, the wrap and the cut
-// of long lines do not change it.
+// take turns, since the control keeps every stretch of one kind of character
+// as a run of its own with its glyphs and their positions. Prose thus costs
+// it about 100 MB per MB, while base64 or minified JSON, where the kinds
+// change every few characters, costs 300-400 MB per MB: a page of a few
+// megabytes of them would take more than a 32-bit process has. Blanks, the
+// wrap and the cut of long lines do not change it.
 
 #include <cstddef>
 #include <string_view>
