@@ -56,6 +56,8 @@ std::optional<std::string> PlainTextThroughConverter(TQRichEdit& rich, const std
         TConverterUse converter(rich);
         THalfOfWork reading(work, 0, static_cast<long long>(StampOfFile(path).size));
         return converter.PlainTextOf(path, [&](int bytes) { reading.Read(bytes); });
+    } catch (const ETextTooLarge&) {
+        throw;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -86,8 +88,10 @@ void ReplaceEditorSelection(TQRichEdit& editor, std::string text, TWindowWork& w
 }
 } // namespace
 
+// A file more than Quillo can hold is refused before anything changes, with
+// what it is (ETextTooLarge), not as a file that cannot be read.
 void TMain::mFileClick(TComponent*)
-{
+try {
     Rich->Clear();
     OpenPage.InitialDir = OptionSettings.ExternalFolder;
     OpenPage.FileName.clear();
@@ -165,4 +169,7 @@ void TMain::mFileClick(TComponent*)
     }
     // The status bar shows the new page, as after any click.
     ShowPageStatus();
+} catch (const ETextTooLarge& error) {
+    ShowPageStatus();
+    ShowInfoMessage(error.what());
 }

@@ -95,7 +95,12 @@ bool TFindR::ScratchHolds(const std::string& pageText, const std::string& text)
 {
     TQRichEdit& scratch = *Main->Rich;
     scratch.SetText(pageText);
-    return FindInEditor(text, 0, Case.Checked(), Whole.Checked(), scratch) >= 0;
+    const bool found = FindInEditor(text, 0, Case.Checked(), Whole.Checked(), scratch) >= 0;
+    // A large page held here as well as in the editor, where it is shown
+    // when found, would take twice the memory the editor needs for it.
+    if (pageText.size() >= 64 * 1024)
+        scratch.Clear();
+    return found;
 }
 
 void TFindR::ShowFoundPage(TTreeNode& page)

@@ -6,6 +6,7 @@
 #include "ControlBusy.h"
 #include "MainLifecycle.h"
 #include "MenuState.h"
+#include "MessageBoxes.h"
 #include "PageData.h"
 #include "PageHistory.h"
 #include "Pages.h"
@@ -83,6 +84,15 @@ void TMain::RichEditExit()
 
 void TMain::StoreEditorText(PageData& page)
 {
+    // The editor holds only the start of a page too large for it: the page
+    // keeps its own text, and a command that changed the start anyway is
+    // told it did not take.
+    if (RichEdit->TextCut()) {
+        if (RichEdit->Modified())
+            ShowInfoMessage(PageShownInPartText);
+        RichEdit->SetModified(false);
+        return;
+    }
     const TControlBusy busy(*Tree);
     const int start = RichEdit->SelStart();
     const int length = RichEdit->SelLength();

@@ -133,6 +133,12 @@ bool ShowSelectedPage()
     editor.SetSelLength(data ? data->SelectionLength : 0);
     // What was just loaded is the page's own text, not an edit.
     editor.SetModified(false);
+    // A page the editor could not hold whole shows its start, which must not
+    // be taken for the page's text: it is not to be edited, nor stored.
+    if (editor.TextCut()) {
+        editor.SetReadOnly(true);
+        ShowInfoMessage(PageShownInPartText);
+    }
     return true;
 }
 

@@ -47,9 +47,15 @@ bool CheckPageLimits();
 // or null when a limit refused it.
 TTreeNode* AddPageChecked(const std::string& title);
 
+inline const char* const PageShownInPartText =
+    "This page is too large for Quillo to show whole. Only its beginning is shown, and it cannot be edited here; "
+    "the page keeps all of its text.";
+
 // Shows the selected page's level in the status bar and, when it is not the
 // page already in the editor, loads its text, caret and selection there.
 // Typing still held by the editor is first stored in the page it belongs to.
+// A page too large for the editor shows its beginning read-only, with
+// PageShownInPartText.
 bool ShowSelectedPage();
 
 // One node copying source's title, state and text (not its caret). Mode -1:

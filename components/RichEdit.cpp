@@ -390,6 +390,7 @@ void TQCustomRichEdit::Clear()
 
 void TQCustomRichEdit::SetText(const std::string& text)
 {
+    textCut_ = false;
     ReplaceLargeContent();
     if (!plainText_ || RichEditVersion < 2 || !Handle()) {
         TControl::SetText(text);
@@ -399,10 +400,18 @@ void TQCustomRichEdit::SetText(const std::string& text)
     // ("{\rtf") as RTF, even in plain-text mode: a page holding such text
     // would show, and on its next edit keep, something else. Streamed in as
     // plain text it stays itself, and a long text goes in faster that way.
-    lines_->LoadPlainText(text);
+    const std::size_t part = RichEditPartWithin(text, memoryBudget_);
+    textCut_ = part < text.size();
+    lines_->LoadPlainText(textCut_ ? text.substr(0, part) : text);
     SetSelection(0, 0, true);
     // As setting the text does: what was set is no edit.
     SetModified(false);
+}
+
+void TQCustomRichEdit::CheckMemoryFor(std::string_view text) const
+{
+    if (RichEditHeldBytes(text) > memoryBudget_)
+        throw ETextTooLarge();
 }
 
 bool TQCustomRichEdit::ReplaceLargeContent()

@@ -11,7 +11,9 @@
 #include "ComRef.h"
 #include "RichEditAttributes.h"
 #include "FindDialogs.h"
+#include "RichEditMemory.h"
 #include "RichEditStrings.h"
+#include "Exceptions.h"
 
 #include <richedit.h>
 #include <richole.h>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TMenuItem;
@@ -43,6 +46,13 @@ enum TRichSearchType : unsigned { stWholeWord = 1u << 0, stMatchCase = 1u << 1, 
 using TRichSearchTypes = unsigned;
 
 class TPrinter;
+
+// A text the control could not hold without taking more memory than the
+// process has.
+class ETextTooLarge : public EOutOfResources {
+public:
+    ETextTooLarge() : EOutOfResources("The text is too large for Quillo to show.") {}
+};
 
 class TQCustomRichEdit : public TControl, public TRichEditFormatHost {
 public:
@@ -70,8 +80,18 @@ public:
     // Empties the text and clears the modified flag. A control holding much
     // text gets a fresh window instead (see ReplaceLargeContent).
     void Clear();
-    // Replaces the whole text; over much text, in a fresh window.
+    // Replaces the whole text; over much text, in a fresh window. A text that
+    // would take the control more memory than MemoryBudget goes in only as
+    // far as it fits, and TextCut says so until the next SetText.
     void SetText(const std::string& text);
+    bool TextCut() const { return textCut_; }
+    // What the control may hold for one text (RichEditMemory.h); a whole
+    // text or replacement over it is refused with ETextTooLarge, before
+    // anything changes.
+    std::size_t MemoryBudget() const { return memoryBudget_; }
+    void SetMemoryBudget(std::size_t bytes) { memoryBudget_ = bytes; }
+    // Throws ETextTooLarge when the control could not hold text whole.
+    void CheckMemoryFor(std::string_view text) const;
     bool Modified() const;
     void SetModified(bool modified);
     bool ReadOnly() const;
@@ -358,6 +378,8 @@ private:
     TRichScrollBars scrollBars_ = TRichScrollBars::ssBoth;
     int maxLength_ = 0;
     int undoLimit_ = 100;
+    std::size_t memoryBudget_ = RichEditMemoryBudget;
+    bool textCut_ = false;
     // While the line list edits the text itself, replacements keep no selection.
     bool lineListEditing_ = false;
     std::optional<TUndoableReplacement> lastReplacement_;

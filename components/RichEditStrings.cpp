@@ -516,6 +516,7 @@ void TRichEditStrings::InsertAtEnd(const std::string& joined)
     // breaks go before each line instead (as inserting at the end line by line does).
     if (lastLength != 0 && inserted.size() >= Break().size())
         inserted.erase(inserted.size() - Break().size());
+    owner_.CheckMemoryFor(inserted);
     inserted = BreakLongLines(std::move(inserted));
     TFlagScope editing(owner_.lineListEditing_);
     for (const std::string_view piece : Pieces(inserted)) {
@@ -611,6 +612,7 @@ void TRichEditStrings::LoadFromStream(TStream& stream)
     // The source is read whole before anything changes: RTF reaches the
     // control only once screened, plain text with its long lines cut.
     const std::string source = SourceBytes(*converter, stream);
+    owner_.CheckMemoryFor((type & SF_RTF) && BeginsAsRtf(source) ? RtfShownText(source) : source);
     TConversion unchanged;
     TStringStream loaded(BytesToLoad(source, type));
     // Loading over the whole text empties the control first, which a fresh
@@ -666,6 +668,7 @@ void TRichEditStrings::LoadFromStream(TStream& stream)
 
 void TRichEditStrings::LoadPlainText(const std::string& text)
 {
+    owner_.CheckMemoryFor(text);
     owner_.ReplaceLargeContent();
     const std::string whole = BreakLongLines(text.substr(0, text.find('\0')));
     // The control reads a stream that begins with the UTF-8 byte order mark

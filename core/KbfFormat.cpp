@@ -62,7 +62,8 @@ std::size_t CountWithoutCr(std::string_view text)
     return text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), Cr));
 }
 
-void AppendCountedString(std::string& out, std::string_view text)
+// The count and marker that come before a counted string's text.
+void AppendCountedStringStart(std::string& out, std::string_view text)
 {
     const std::size_t characters = CountWithoutCr(text);
     // N must fit the reader's int32; a text of 2 GiB cannot be stored.
@@ -71,9 +72,19 @@ void AppendCountedString(std::string& out, std::string_view text)
     }
     AppendNumber(out, static_cast<std::int32_t>(characters + 1));
     out += 'x';
-    AppendText(out, text);
+}
+
+void AppendCountedStringEnd(std::string& out)
+{
     out += Cr;
     out += Lf;
+}
+
+void AppendCountedString(std::string& out, std::string_view text)
+{
+    AppendCountedStringStart(out, text);
+    AppendText(out, text);
+    AppendCountedStringEnd(out);
 }
 
 void AppendHeader(std::string& out) { out += "kbf\r\n01\r\n"; }
@@ -505,13 +516,38 @@ void KbfWriter::Number(std::int32_t value) { AppendNumber(out_, value); }
 
 void KbfWriter::PageRecord(const KbfPageView& page)
 {
-    AppendPageRecord(out_, page);
+    Body(page.body);
+    AppendCountedString(out_, page.title);
+    AppendNumber(out_, page.parent);
+    AppendNumber(out_, page.state);
+    AppendNumber(out_, page.expand);
     if (out_.size() >= KbfWriterBlock) {
         Flush(stream_, out_);
     }
 }
 
-void KbfWriter::RootRecord(const KbfPageView& root) { AppendRootRecord(out_, root); }
+void KbfWriter::RootRecord(const KbfPageView& root)
+{
+    Body(root.body);
+    AppendCountedString(out_, root.title);
+    AppendNumber(out_, root.state);
+}
+
+void KbfWriter::Body(std::string_view body)
+{
+    // A page of megabytes goes out a block at a time: a save must not need
+    // a second copy of it, which a process short of memory may not have.
+    AppendCountedStringStart(out_, body);
+    while (!body.empty()) {
+        const std::string_view block = body.substr(0, KbfWriterBlock);
+        AppendText(out_, block);
+        body.remove_prefix(block.size());
+        if (out_.size() >= KbfWriterBlock) {
+            Flush(stream_, out_);
+        }
+    }
+    AppendCountedStringEnd(out_);
+}
 
 void KbfWriter::Finish() { Flush(stream_, out_); }
 

@@ -117,6 +117,9 @@ public:
     void Finish();
 
 private:
+    // A page's text as a counted string, written out as it is gathered.
+    void Body(std::string_view body);
+
     TStream& stream_;
     std::string out_;
 };

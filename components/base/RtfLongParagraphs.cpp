@@ -194,7 +194,27 @@ private:
     std::string out_;
     std::size_t copied_ = 0;
 };
+// The document's text, near enough to tell what the control holds for it:
+// a character written as markup stands as the byte that ends its markup.
+class ShownText {
+public:
+    explicit ShownText(std::string_view rtf) : rtf_(rtf) {}
+    void OnCharacter(const TextCharacter& character) { text_ += rtf_[character.end - 1]; }
+    void OnParagraphEnd() { text_ += "\r\n"; }
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string_view rtf_;
+    std::string text_;
+};
 } // namespace
+
+std::string RtfShownText(std::string_view rtf)
+{
+    ShownText shown(rtf);
+    RtfTextWalk(rtf).Run(shown);
+    return shown.Take();
+}
 
 std::string WithLongRtfParagraphsCut(std::string_view rtf)
 {

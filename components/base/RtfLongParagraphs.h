@@ -19,3 +19,8 @@
 // "\'xx" (half of a double-byte character, maybe) or a "\u" character's
 // stand-in. Bytes with no such paragraph come back as they are.
 std::string WithLongRtfParagraphsCut(std::string_view rtf);
+
+// The text the document shows, each paragraph ending in CR LF, as the same
+// walk over it finds it; a character written as markup ("\'e9", "\u233?",
+// "\tab") stands as the last byte of its markup.
+std::string RtfShownText(std::string_view rtf);

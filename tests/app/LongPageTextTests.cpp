@@ -12,10 +12,12 @@
 #include "LongLines.h"
 #include "ModelessWindows.h"
 #include "OpenOutline.h"
+#include "RichEditMemory.h"
 #include "PageTreeTest.h"
 #include "SaveCopy.h"
 #include "SaveExtPanel.h"
 #include "ScriptedFileDialogs.h"
+#include "ScriptedMessageBoxes.h"
 #include "Streams.h"
 
 #include <functional>
@@ -300,4 +302,73 @@ TEST_F(LongPageText, APageOnlyShownIsSavedByteForByteAndAnEditedOneAsShown)
     ASSERT_TRUE(SaveOutline(path));
     const std::string edited = StoredBody(path, "Long");
     EXPECT_TRUE(edited == onDisk("Q" + BreakLongLines(text))) << edited.substr(0, 100);
+}
+
+TEST_F(LongPageText, APageTooLargeForTheEditorShowsItsStartReadOnlyAndIsSavedWhole)
+{
+    // Base64 costs the control several times what prose does; the budget is
+    // made small so that a page of some kilobytes stands for one of megabytes.
+    std::string text;
+    unsigned seed = 11;
+    for (int line = 0; line < 40; ++line) {
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(seed >> 16) % 64];
+        }
+        text += "\n";
+    }
+    const std::string path = OpenOutlineWith(text);
+    for (TQRichEdit* control : {Main->RichEdit.get(), Main->Rich.get()})
+        control->SetMemoryBudget(RichEditHeldBytes(text) / 3);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    Show(Page("Long"));
+    EXPECT_EQ(std::vector<std::string>{PageShownInPartText}, boxes.Texts());
+    EXPECT_TRUE(Editor().ReadOnly());
+    std::string shown = Editor().Text();
+    std::erase(shown, '\r');
+    EXPECT_LT(shown.size(), text.size() / 2);
+    EXPECT_TRUE(text.starts_with(shown));
+
+    // Words typed on another page, the large page shown again, and pasted
+    // where it would not fit: the page keeps its text and the words are saved.
+    Select(Page("Short"));
+    EXPECT_FALSE(Editor().ReadOnly());
+    Editor().SetFocus();
+    Editor().SetSelection(0, 0, false);
+    for (const char c : std::string("Typed "))
+        SendMessageA(Editor().Handle(), WM_CHAR, static_cast<WPARAM>(c), 1);
+    boxes.Answer(IDOK);
+    EXPECT_TRUE(SetClipboardText(text));
+    PressKey(Editor().Handle(), 'V', ssCtrl);
+    EXPECT_EQ("The text is too large for Quillo to show.", boxes.Texts().back());
+    // Insert File of it, as text or RTF, is refused the same way, from the
+    // editor or the tree.
+    for (TControl* focused : {static_cast<TControl*>(&Editor()), static_cast<TControl*>(&Tree())}) {
+        for (const std::string& file : {Write("Large.txt", text), Write("Large.rtf", AsRtf(text))}) {
+            SCOPED_TRACE(file);
+            focused->SetFocus();
+            boxes.Answer(IDOK);
+            InsertFile(file);
+            EXPECT_EQ("The text is too large for Quillo to show.", boxes.Texts().back());
+        }
+    }
+    EXPECT_EQ(3, Main->Tree->Items().Count());
+    Select(Page("Short"));
+    Tree().SetFocus();
+    Application.ProcessMessages();
+    boxes.Answer(IDOK);
+    Select(Page("Long"));
+    // What a command writes into the editor anyway (a date, a symbol) is
+    // not kept, and the person is told when the page is left.
+    Editor().SetFocus();
+    Editor().SetSelText("2026");
+    boxes.Answer(IDOK);
+    Select(Page("Short"));
+    EXPECT_EQ(PageShownInPartText, boxes.Texts().back());
+    Main->mSaveClick(nullptr);
+    EXPECT_EQ(8u, boxes.Texts().size());
+    EXPECT_EQ(0, OutlineProperties.FileChanged);
+    EXPECT_TRUE(StoredBody(path, "Long") == text);
+    EXPECT_EQ("Typed A short page.", StoredBody(path, "Short"));
 }

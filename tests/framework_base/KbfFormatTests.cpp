@@ -214,6 +214,37 @@ TEST(KbfWrite, BlanksAndHighAnsiBytesPassUnchanged)
     EXPECT_EQ(expected, Written(outline, {"1 Jan", "Z"}));
 }
 
+// Keeps what it is given and the largest piece it was given at once.
+class LargestWriteStream : public TMemoryStream {
+public:
+    std::int64_t Write(const void* buffer, std::int64_t count) override
+    {
+        largest = std::max(largest, count);
+        return TMemoryStream::Write(buffer, count);
+    }
+    std::int64_t largest = 0;
+};
+
+TEST(KbfWrite, APageOfMegabytesGoesOutInBlocksAndReadsBackWhole)
+{
+    // A save must not need a second copy of a big page: a process that
+    // shows one may have no room left for it.
+    std::string body;
+    for (int line = 0; body.size() < 3'000'000; ++line)
+        body += std::string(77 + line % 7, static_cast<char>('A' + line % 26)) + "\r\n";
+    KbfOutline outline;
+    outline.pages = {{body, "Root", -1, 1, 0}, {body, "Big", 0, 1, KbfNoChildren}};
+    LargestWriteStream stream;
+    WriteKbf(stream, outline, {"1 Jan", "Z"});
+    EXPECT_LE(stream.largest, 256 * 1024);
+    stream.SetPosition(0);
+    KbfOutline back;
+    ASSERT_EQ(KbfReadResult::Ok, ReadKbf(stream, back, KbfLineEnds::CrLf));
+    ASSERT_EQ(2u, back.pages.size());
+    EXPECT_TRUE(back.pages[0].body == body);
+    EXPECT_TRUE(back.pages[1].body == body);
+}
+
 TEST(KbfWrite, SingleItemsFollowTheLayout)
 {
     TMemoryStream stream;

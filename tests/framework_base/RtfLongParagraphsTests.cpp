@@ -87,3 +87,8 @@ TEST(RtfLongParagraphs, WhatTheDocumentDoesNotShowAndShortParagraphsStayAsTheyAr
     for (const std::string& rtf : kept)
         EXPECT_TRUE(WithLongRtfParagraphsCut(rtf) == rtf) << rtf.substr(0, 40);
 }
+
+TEST(RtfShownText, IsTheDocumentsTextWithoutWhatItDoesNotShow)
+{
+    EXPECT_EQ("one\r\ntwo", RtfShownText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\gen 12ab}{\\pict 0a1b2c}one\\par two}"));
+}
