@@ -322,6 +322,13 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     }
+    case WM_SETFOCUS:
+        // The form itself got the keys: Windows gives them to a window
+        // restored from minimised, and to one activated twice. As in a
+        // dialog, they go on to the control that had them.
+        if (!IsIconic(Handle()) && RestoreFocus())
+            return 0;
+        break;
     case DM_GETDEFID:
         return DefaultButtonId();
     case WM_NEXTDLGCTL:
