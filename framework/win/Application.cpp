@@ -251,6 +251,27 @@ void TApplication::ReleaseInput()
         heldPostedKeys_.push_back(key);
 }
 
+void TApplication::DropKeysTypedAhead()
+{
+    // Every key the hold kept was pressed before now.
+    heldPostedKeys_.clear();
+    // The queue gives posted keys before the devices' ones, so a key pressed
+    // later than now (it cannot be yet, but a slow caller may come late) ends
+    // the drop only after the posted ones: none is taken out of order.
+    const DWORD shownAt = GetTickCount();
+    MSG key{};
+    while (PeekMessageA(&key, nullptr, KeyMessages.first, KeyMessages.last, PM_NOREMOVE) &&
+           static_cast<LONG>(key.time - shownAt) <= 0)
+        PeekMessageA(&key, nullptr, KeyMessages.first, KeyMessages.last, PM_REMOVE);
+}
+
+bool TApplication::KeysWaiting() const
+{
+    MSG key{};
+    return !heldPostedKeys_.empty() ||
+           PeekMessageA(&key, nullptr, KeyMessages.first, KeyMessages.last, PM_NOREMOVE) != FALSE;
+}
+
 bool TApplication::PreTranslateKey(const MSG& message)
 {
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST || !message.hwnd)
@@ -363,6 +384,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
         int& count;
         ~Shown() { --count; }
     } shown{messageBoxesShown_};
+    DropKeysTypedAhead();
     if (messageBoxHandler_)
         return messageBoxHandler_(MessageBoxRequest{text, caption, flags});
     HWND owner = GetActiveWindow();

@@ -101,6 +101,15 @@ public:
     void AddModelessWindow(HWND window);
     void RemoveModelessWindow(HWND window);
 
+    // A question or message is showing: the keys still waiting for the
+    // program (typed ahead, or during the work before it) were meant for
+    // what the person saw then, not for this, and the destructive answer is
+    // often the default one. They are dropped; keys pressed from now on are
+    // kept. Message boxes, modal forms and the system dialogs all call it.
+    void DropKeysTypedAhead();
+    // Whether a key typed so far still waits for the program.
+    bool KeysWaiting() const;
+
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
     // A modal form or a message box is up: the user is in the middle of
     // answering something.

@@ -848,6 +848,7 @@ int TForm::ShowModal()
     ModalResult = mrNone;
     Application.ModalStarted(this);
     Show();
+    Application.DropKeysTypedAhead();
     if (ModalShownHook)
         ModalShownHook(*this);
 
