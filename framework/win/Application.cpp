@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 TApplication Application;
@@ -37,6 +38,13 @@ bool IsMouseMessage(UINT message)
 
 bool IsInputMessage(UINT message) { return InRange(message, KeyMessages) || IsMouseMessage(message); }
 
+// Message boxes and the system's common dialogs are of the dialog class.
+bool IsSystemDialog(HWND window)
+{
+    char name[8] = {};
+    return GetClassNameA(window, name, sizeof name) == 6 && std::string_view(name) == "#32770";
+}
+
 void DropQueuedClicks()
 {
     MSG message{};
@@ -59,6 +67,25 @@ void TApplication::Initialize()
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     terminated_ = false;
+    WatchSystemDialogs();
+}
+
+void TApplication::WatchSystemDialogs()
+{
+    if (!systemDialogHook_)
+        systemDialogHook_.reset(SetWindowsHookExA(WH_CBT, &TApplication::SystemDialogHook, nullptr,
+                                                  GetCurrentThreadId()));
+}
+
+LRESULT CALLBACK TApplication::SystemDialogHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && !applicationGone && IsSystemDialog(window) &&
+        Application.systemDialogsShown_.insert(window).second)
+        Application.DropKeysTypedAhead();
+    else if (code == HCBT_DESTROYWND && !applicationGone)
+        Application.systemDialogsShown_.erase(window);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void TApplication::SetHint(const std::string& hint)
