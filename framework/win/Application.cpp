@@ -79,12 +79,14 @@ void TApplication::WatchSystemDialogs()
 
 LRESULT CALLBACK TApplication::SystemDialogHook(int code, WPARAM wParam, LPARAM lParam)
 {
-    const auto window = reinterpret_cast<HWND>(wParam);
-    if (code == HCBT_ACTIVATE && !applicationGone && IsSystemDialog(window) &&
-        Application.systemDialogsShown_.insert(window).second)
-        Application.DropKeysTypedAhead();
-    else if (code == HCBT_DESTROYWND && !applicationGone)
-        Application.systemDialogsShown_.erase(window);
+    // At its making, not its activation: a modal dialog shows itself only
+    // once its queue is empty, and a waiting Enter reaches its default button
+    // before that.
+    if (code == HCBT_CREATEWND && !applicationGone) {
+        const auto* creation = reinterpret_cast<const CBT_CREATEWNDA*>(lParam)->lpcs;
+        if (!(creation->style & WS_CHILD) && IsSystemDialog(reinterpret_cast<HWND>(wParam)))
+            Application.DropKeysTypedAhead();
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -282,6 +284,9 @@ void TApplication::DropKeysTypedAhead()
 {
     // Every key the hold kept was pressed before now.
     heldPostedKeys_.clear();
+    // Keys the display has sent but the queue has not taken in yet were
+    // pressed before now too: a wait that does not wait takes them in.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     // The queue gives posted keys before the devices' ones, so a key pressed
     // later than now (it cannot be yet, but a slow caller may come late) ends
     // the drop only after the posted ones: none is taken out of order.

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 class TForm;
@@ -111,9 +110,6 @@ public:
     void DropKeysTypedAhead();
     // Whether a key typed so far still waits for the program.
     bool KeysWaiting() const;
-    // The system's own dialogs come from inside calls the program makes (the
-    // overwrite question of a file dialog, say); a hook catches them as they
-    // are first activated and drops the keys typed before them too.
 
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
     // A modal form or a message box is up: the user is in the middle of
@@ -157,6 +153,9 @@ private:
     // A key-down with Alt held that the form used up: the Alt press it was
     // part of must not call the menu bar when Alt is let go.
     static void NoteKeyWithAlt(const MSG& message);
+    // The system's own dialogs come from inside calls the program makes (the
+    // overwrite question of a file dialog, say); a hook catches them as they
+    // are made and drops the keys typed before them too.
     static LRESULT CALLBACK SystemDialogHook(int code, WPARAM wParam, LPARAM lParam);
     void WatchSystemDialogs();
 
@@ -185,8 +184,6 @@ private:
         void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
     };
     std::unique_ptr<std::remove_pointer_t<HHOOK>, HookRelease> systemDialogHook_;
-    // The system dialogs activated so far that are still there.
-    std::unordered_set<HWND> systemDialogsShown_;
 };
 
 extern TApplication Application;
