@@ -99,11 +99,10 @@ private:
     {
         if (!help || !IsWindow(help) || !opener || help == opener || IsChild(help, opener))
             return;
-        if (helpWindow_.Window() == help) {
-            opener_ = opener;
-            return;
-        }
         opener_ = opener;
+        // The viewer shows every topic in the one window it keeps.
+        if (helpWindow_.Window() == help)
+            return;
         helpWindow_.Attach(help, [this](UINT message, WPARAM wParam, LPARAM lParam) {
             return HelpWindowMessage(message, wParam, lParam);
         });
