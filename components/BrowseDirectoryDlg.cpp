@@ -386,6 +386,7 @@ bool TBrowseDirectoryDlg::Execute()
     browserDisplayName_.clear();
     std::string path;
     LPITEMIDLIST chosen = nullptr;
+    Application.DropKeysTypedAhead();
     if (Handler()) {
         if (Handler()(*this))
             return true;

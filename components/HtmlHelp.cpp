@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "HtmlEngine.h"
+#include "WindowSubclass.h"
 
 #include <shellapi.h>
 
@@ -53,8 +54,12 @@ public:
             if (module_)
                 entry_ = hooks_.findEntry ? hooks_.findEntry(module_) : FindViewerEntry(module_);
         }
-        if (entry_)
-            return reinterpret_cast<std::intptr_t>(entry_(window, file.c_str(), command, data));
+        if (entry_) {
+            const HWND opener = GetActiveWindow();
+            const HWND help = entry_(window, file.c_str(), command, data);
+            ReturnKeysOnClose(help, opener);
+            return reinterpret_cast<std::intptr_t>(help);
+        }
 
         if (hooks_.beep)
             hooks_.beep();
@@ -80,6 +85,7 @@ public:
 
     void Release()
     {
+        helpWindow_.Detach();
         // A help window still open would run code of the freed library.
         if (entry_)
             entry_(nullptr, nullptr, HelpCloseAll, 0);
@@ -94,6 +100,58 @@ public:
     }
 
 private:
+    // The help window has no owner, so closing it activates whatever window
+    // the system picks (the main window, under Wine), and the keys meant for
+    // the window the help was opened from go there. It gives them back.
+    void ReturnKeysOnClose(HWND help, HWND opener)
+    {
+        if (!help || !IsWindow(help) || !opener || help == opener || IsChild(help, opener))
+            return;
+        opener_ = opener;
+        // The viewer shows every topic in the one window it keeps.
+        if (helpWindow_.Window() == help)
+            return;
+        helpWindow_.Attach(help, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+            return HelpWindowMessage(message, wParam, lParam);
+        });
+    }
+
+    LRESULT HelpWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const HWND help = helpWindow_.Window();
+        const bool closing = message == WM_DESTROY ||
+                             (message == WM_WINDOWPOSCHANGED &&
+                              (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW));
+        if (message == WM_WINDOWPOSCHANGING && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW))
+            helpWasActive_ = IsActiveOrOwns(help);
+        if (message == WM_DESTROY && IsWindowVisible(help))
+            helpWasActive_ = IsActiveOrOwns(help);
+        const LRESULT result = helpWindow_.CallPrevious(message, wParam, lParam);
+        if (closing && helpWasActive_) {
+            helpWasActive_ = false;
+            GiveKeysBackToOpener();
+        }
+        return result;
+    }
+
+    static bool IsActiveOrOwns(HWND help)
+    {
+        const HWND active = GetActiveWindow();
+        return active && (active == help || GetAncestor(active, GA_ROOTOWNER) == help);
+    }
+
+    void GiveKeysBackToOpener()
+    {
+        const HWND opener = opener_;
+        if (!IsWindow(opener) || !IsWindowVisible(opener) || !IsWindowEnabled(opener) || IsIconic(opener))
+            return;
+        SetForegroundWindow(opener);
+        SetActiveWindow(opener);
+    }
+
+    TWindowSubclass helpWindow_;
+    HWND opener_ = nullptr;
+    bool helpWasActive_ = false;
     HtmlHelpHooks hooks_;
     HMODULE module_ = nullptr;
     HtmlHelpProc entry_ = nullptr;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 TApplication Application;
@@ -37,6 +38,13 @@ bool IsMouseMessage(UINT message)
 
 bool IsInputMessage(UINT message) { return InRange(message, KeyMessages) || IsMouseMessage(message); }
 
+// Message boxes and the system's common dialogs are of the dialog class.
+bool IsSystemDialog(HWND window)
+{
+    char name[8] = {};
+    return GetClassNameA(window, name, sizeof name) == 6 && std::string_view(name) == "#32770";
+}
+
 void DropQueuedClicks()
 {
     MSG message{};
@@ -59,6 +67,27 @@ void TApplication::Initialize()
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     terminated_ = false;
+    WatchSystemDialogs();
+}
+
+void TApplication::WatchSystemDialogs()
+{
+    if (!systemDialogHook_)
+        systemDialogHook_.reset(SetWindowsHookExA(WH_CBT, &TApplication::SystemDialogHook, nullptr,
+                                                  GetCurrentThreadId()));
+}
+
+LRESULT CALLBACK TApplication::SystemDialogHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    // At its making, not its activation: a modal dialog shows itself only
+    // once its queue is empty, and a waiting Enter reaches its default button
+    // before that.
+    if (code == HCBT_CREATEWND && !applicationGone) {
+        const auto* creation = reinterpret_cast<const CBT_CREATEWNDA*>(lParam)->lpcs;
+        if (!(creation->style & WS_CHILD) && IsSystemDialog(reinterpret_cast<HWND>(wParam)))
+            Application.DropKeysTypedAhead();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void TApplication::SetHint(const std::string& hint)
@@ -251,6 +280,30 @@ void TApplication::ReleaseInput()
         heldPostedKeys_.push_back(key);
 }
 
+void TApplication::DropKeysTypedAhead()
+{
+    // Every key the hold kept was pressed before now.
+    heldPostedKeys_.clear();
+    // Keys the display has sent but the queue has not taken in yet were
+    // pressed before now too: a wait that does not wait takes them in.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+    // The queue gives posted keys before the devices' ones, so a key pressed
+    // later than now (it cannot be yet, but a slow caller may come late) ends
+    // the drop only after the posted ones: none is taken out of order.
+    const DWORD shownAt = GetTickCount();
+    MSG key{};
+    while (PeekMessageA(&key, nullptr, KeyMessages.first, KeyMessages.last, PM_NOREMOVE) &&
+           static_cast<LONG>(key.time - shownAt) <= 0)
+        PeekMessageA(&key, nullptr, KeyMessages.first, KeyMessages.last, PM_REMOVE);
+}
+
+bool TApplication::KeysWaiting() const
+{
+    MSG key{};
+    return !heldPostedKeys_.empty() ||
+           PeekMessageA(&key, nullptr, KeyMessages.first, KeyMessages.last, PM_NOREMOVE) != FALSE;
+}
+
 bool TApplication::PreTranslateKey(const MSG& message)
 {
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST || !message.hwnd)
@@ -363,6 +416,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
         int& count;
         ~Shown() { --count; }
     } shown{messageBoxesShown_};
+    DropKeysTypedAhead();
     if (messageBoxHandler_)
         return messageBoxHandler_(MessageBoxRequest{text, caption, flags});
     HWND owner = GetActiveWindow();

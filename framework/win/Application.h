@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class TForm;
@@ -101,6 +102,15 @@ public:
     void AddModelessWindow(HWND window);
     void RemoveModelessWindow(HWND window);
 
+    // A question or message is showing: the keys still waiting for the
+    // program (typed ahead, or during the work before it) were meant for
+    // what the person saw then, not for this, and the destructive answer is
+    // often the default one. They are dropped; keys pressed from now on are
+    // kept. Message boxes, modal forms and the system dialogs all call it.
+    void DropKeysTypedAhead();
+    // Whether a key typed so far still waits for the program.
+    bool KeysWaiting() const;
+
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
     // A modal form or a message box is up: the user is in the middle of
     // answering something.
@@ -143,6 +153,11 @@ private:
     // A key-down with Alt held that the form used up: the Alt press it was
     // part of must not call the menu bar when Alt is let go.
     static void NoteKeyWithAlt(const MSG& message);
+    // The system's own dialogs come from inside calls the program makes (the
+    // overwrite question of a file dialog, say); a hook catches them as they
+    // are made and drops the keys typed before them too.
+    static LRESULT CALLBACK SystemDialogHook(int code, WPARAM wParam, LPARAM lParam);
+    void WatchSystemDialogs();
 
     std::string title_;
     std::string helpFile_;
@@ -165,6 +180,10 @@ private:
     bool terminated_ = false;
     bool minimized_ = false;
     MessageBoxHandler messageBoxHandler_;
+    struct HookRelease {
+        void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
+    };
+    std::unique_ptr<std::remove_pointer_t<HHOOK>, HookRelease> systemDialogHook_;
 };
 
 extern TApplication Application;

@@ -248,6 +248,11 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_SIZE:
+        // A minimised window keeps its layout: laid out again in its empty
+        // client area, a page of 2 MB in the editor was wrapped at no width
+        // and brought Wine's rich edit down on the way back.
+        if (wParam == SIZE_MINIMIZED)
+            break;
         Realign();
         if (OnResize)
             OnResize();

@@ -106,6 +106,7 @@ DWORD TOpenDialog::SystemFlags() const
 bool TOpenDialog::Execute()
 {
     const TOpenDialogHandler& handler = kind_ == TFileDialogKind::fdOpen ? Handlers().open : Handlers().save;
+    Application.DropKeysTypedAhead();
     if (handler)
         return handler(*this);
 
@@ -163,6 +164,7 @@ DWORD TFontDialog::SystemFlags() const
 
 bool TFontDialog::Execute()
 {
+    Application.DropKeysTypedAhead();
     if (Handlers().font)
         return Handlers().font(*this);
 

@@ -314,8 +314,15 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         // Wine may report an activation twice; the second must not move the
         // focus (it may sit in a label editor) nor fire OnActivate again.
-        if (active_)
+        // But a window restored from minimised (from the notification area)
+        // is activated again with the keys on the form itself, where no
+        // control has them: as in a dialog, the control that had them gets
+        // them back.
+        if (active_) {
+            if (const HWND focus = GetFocus(); (!focus || focus == Handle()) && HIWORD(wParam) == 0)
+                RestoreFocus();
             return 0;
+        }
         const bool focused = HIWORD(wParam) == 0 && RestoreFocus();
         Activated();
         if (focused)
@@ -841,6 +848,7 @@ int TForm::ShowModal()
     ModalResult = mrNone;
     Application.ModalStarted(this);
     Show();
+    Application.DropKeysTypedAhead();
     if (ModalShownHook)
         ModalShownHook(*this);
 

@@ -1,9 +1,13 @@
 // The main window's own keys, pressed through the real message loop.
 #include "DateTime.h"
+#include "DeleteDialog.h"
 #include "FindDialog.h"
 #include "Menus.h"
+#include "ModalScript.h"
 #include "ModelessWindows.h"
+#include "OpenOutline.h"
 #include "PageTreeTest.h"
+#include "Progress.h"
 #include "ScriptedMessageBoxes.h"
 #include "SentMessages.h"
 
@@ -392,4 +396,47 @@ TEST_F(KeyboardCommands, WhatIsTypedDuringASaveActsAfterItOnWhatHasTheFocusThen)
             EXPECT_EQ(page->StateIndex(), 1) << page->Text();
         EXPECT_TRUE(boxes.Shown().empty());
     }
+}
+
+// Enter typed during work, or at once after a command, was meant for what
+// the screen showed then: a question that comes up after it must wait for the
+// person, not take the Enter (its default answer) unseen.
+TEST_F(KeyboardCommands, KeysTypedAheadOfAQuestionLeaveItUp)
+{
+    const std::string other = SavedOutline("Other.kbf", "Other");
+    for (const bool duringWork : {false, true}) {
+        SCOPED_TRACE(duringWork ? "typed during work" : "typed ahead of the command");
+        Build("A,B");
+        Select(N("A"));
+        OutlineProperties.FileChanged = 1;
+        Editor().SetFocus();
+        const std::string text = Editor().Text();
+        {
+            std::unique_ptr<TProgressScope> work;
+            if (duringWork)
+                work = std::make_unique<TProgressScope>("Loading outline...");
+            PostMessageA(Editor().Handle(), WM_KEYDOWN, VK_RETURN, 1);
+            PostKeyDowns(Editor().Handle(), "xy");
+        }
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDCANCEL);
+        OpenOutline(other);
+        Application.ProcessMessages();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.ShownWithKeysWaiting(), 0);
+        EXPECT_EQ(Editor().Text(), text);
+        EXPECT_EQ(Shape(), "A,B");
+    }
+
+    // The same for a dialog: Delete in the tree, then Enter.
+    OptionSettings.DeleteConfirm = true;
+    Select(N("A"));
+    Tree().SetFocus();
+    ModalScript script;
+    script.Then<TDelete>([](TDelete& shown) { shown.ModalResult = mrCancel; });
+    PostMessageA(Tree().Handle(), WM_KEYDOWN, VK_DELETE, 1);
+    PostMessageA(Tree().Handle(), WM_KEYDOWN, VK_RETURN, 1);
+    Application.ProcessMessages();
+    EXPECT_EQ(script.ShownWithKeysWaiting(), 0);
+    EXPECT_EQ(Shape(), "A,B");
 }

@@ -1,5 +1,6 @@
 #include "PageTreeTest.h"
 
+#include "HtmlHelp.h"
 #include "ModelessWindows.h"
 #include "Pages.h"
 #include "SymbolDialog.h"
@@ -202,5 +203,41 @@ TEST_F(SymbolTest, AfterAnInsertTheKeysGoOnChoosingInTheGridOrTheList)
     PressKey(GetFocus(), VK_DOWN, 0);
     PressKey(GetFocus(), VK_RETURN, 0);
     EXPECT_EQ(Editor().Text(), "A " + TSymbol::CellText(1, 0) + TSymbol::CellText(1, 1) + "\x97\x96");
+}
+// A help window as the viewer makes it: a top-level window of its own, with
+// no owner, that takes the activation.
+HWND WINAPI HelpWindowEntry(HWND, LPCSTR, UINT, DWORD_PTR)
+{
+    const HWND help = CreateWindowExA(0, "STATIC", "Help", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(help);
+    SetActiveWindow(help);
+    return help;
+}
+
+TEST_F(SymbolTest, HelpClosedGivesTheKeysBackToTheGrid)
+{
+    HtmlHelpHooks viewer;
+    viewer.loadLibrary = [] { return reinterpret_cast<HMODULE>(static_cast<INT_PTR>(0x4000)); };
+    viewer.findEntry = [](HMODULE) { return &HelpWindowEntry; };
+    viewer.freeLibrary = [](HMODULE) {};
+    SetHtmlHelpHooks(viewer);
+    TSymbol& symbol = Open();
+    SelectWordInPageA();
+    symbol.Show();
+    ASSERT_EQ(GetFocus(), symbol.Grid.Handle());
+
+    // Help asked for with the keys in the grid.
+    symbol.BitBtn1.OnClick();
+    Application.ProcessMessages();
+    const HWND help = GetActiveWindow();
+    ASSERT_NE(help, symbol.Handle());
+    // Alt+F4 on the help window.
+    SendMessageA(help, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Application.ProcessMessages();
+    EXPECT_FALSE(IsWindow(help));
+    EXPECT_EQ(GetActiveWindow(), symbol.Handle());
+    EXPECT_EQ(GetFocus(), symbol.Grid.Handle());
+    SetHtmlHelpHooks({});
 }
 } // namespace

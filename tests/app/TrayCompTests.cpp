@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "ImageList.h"
 #include "Menus.h"
+#include "StdCtrls.h"
 #include "TrayComp.h"
 
 #include <windows.h>
@@ -360,6 +361,30 @@ TEST_F(TrayComp, HidesTheMinimisedWindowAndBringsItBackOnItsAction)
     EXPECT_FALSE(Application.Minimized());
     EXPECT_EQ(GetForegroundWindow(), window);
     EXPECT_EQ(log, (std::vector<std::string>{"minimize", "restore", "up after restore"}));
+}
+
+TEST_F(TrayComp, BackFromTheIconTheControlThatHadTheKeysHasThemAgain)
+{
+    auto* form = Application.CreateForm<MainWindowForm>();
+    TEdit first(form, form);
+    TEdit second(form, form);
+    second.SetBounds(0, 40, 100, 24);
+    form->Show();
+    TTrayComp tray;
+    tray.RestoreOn = arLeftClickUp;
+    tray.SetVisible(true);
+    SetFocus(second.Handle());
+    Application.ProcessMessages();
+
+    Application.Minimize();
+    Application.ProcessMessages();
+    ASSERT_FALSE(IsWindowVisible(form->Handle()));
+    PostMessageA(tray.WindowHandle(), TrayCallbackMessage, tray.IconId(), WM_LBUTTONDOWN);
+    PostMessageA(tray.WindowHandle(), TrayCallbackMessage, tray.IconId(), WM_LBUTTONUP);
+    Application.ProcessMessages();
+    ASSERT_TRUE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+    EXPECT_EQ(GetFocus(), second.Handle());
 }
 
 TEST_F(TrayComp, MinimisingByTheWindowItselfAlsoHides)

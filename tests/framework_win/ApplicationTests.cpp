@@ -95,3 +95,32 @@ TEST(ApplicationLoop, ClosingTheMainFormEndsTheLoopButKeepsItsWindow)
     EXPECT_EQ(Application.MainForm(), nullptr);
     Application.Initialize();
 }
+
+static INT_PTR CALLBACK IgnoringDialogProcedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// The system's own dialogs (a file dialog's overwrite question, say) come up
+// from inside its calls: the keys typed before one shows are not its answer.
+TEST(ApplicationSystemDialogs, OneThatShowsDropsTheKeysTypedBeforeIt)
+{
+    Application.Initialize();
+    PlainForm form;
+    form.Show();
+    PostMessageA(form.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(Application.KeysWaiting());
+
+    struct alignas(DWORD) {
+        DLGTEMPLATE dialog{WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 10, 10, 120, 40};
+        WORD menu = 0, windowClass = 0, title = 0;
+    } layout;
+    const HWND dialog = CreateDialogIndirectParamA(
+        GetModuleHandleA(nullptr), &layout.dialog, form.Handle(),
+        &IgnoringDialogProcedure, 0);
+    ASSERT_TRUE(dialog);
+    ShowWindow(dialog, SW_SHOW);
+    EXPECT_FALSE(Application.KeysWaiting());
+    // A key pressed once it shows is its own.
+    PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(Application.KeysWaiting());
+    DestroyWindow(dialog);
+    Application.ProcessMessages();
+}

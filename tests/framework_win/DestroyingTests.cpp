@@ -129,6 +129,8 @@ TEST(ApplicationExceptions, AShortcutHandlerThatFailsIsShownAndTheLoopGoesOn)
             throw EReadError("Stream read error");
     };
     PostMessageA(form.Handle(), WM_KEYDOWN, VK_F9, 0);
+    Application.ProcessMessages();
+    // A key pressed after the error was shown still acts.
     PostMessageA(form.Handle(), WM_KEYDOWN, VK_F8, 0);
     Application.ProcessMessages();
     ASSERT_FALSE(keys.empty());

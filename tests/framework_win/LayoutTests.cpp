@@ -325,3 +325,19 @@ TEST(FormPlacement, TheNormalBoundsSurviveMaximizing)
     EXPECT_EQ(form.WindowState(), TWindowState::wsNormal);
     EXPECT_EQ(BoundsOf(form), (Bounds{50, 60, 300, 200}));
 }
+
+TEST(AlignLayout, AMinimisedWindowKeepsItsLayoutForTheWayBack)
+{
+    Host form;
+    MainLayout layout(form);
+    form.Show();
+    const Bounds editor = BoundsOf(layout.editor);
+    const Bounds tree = BoundsOf(layout.tree);
+    ShowWindow(form.Handle(), SW_MINIMIZE);
+    Application.ProcessMessages();
+    EXPECT_EQ(BoundsOf(layout.editor), editor);
+    EXPECT_EQ(BoundsOf(layout.tree), tree);
+    ShowWindow(form.Handle(), SW_RESTORE);
+    Application.ProcessMessages();
+    EXPECT_EQ(BoundsOf(layout.editor), editor);
+}

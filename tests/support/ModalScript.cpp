@@ -1,5 +1,7 @@
 #include "ModalScript.h"
 
+#include "Application.h"
+
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -59,6 +61,8 @@ void ModalScript::Cancel(TForm& form, const std::string& why)
 void ModalScript::Shown(TForm& form)
 {
     shown_.push_back(form.Caption());
+    if (Application.KeysWaiting())
+        ++shownWithKeysWaiting_;
     if (steps_.empty()) {
         Cancel(form, "Unexpected modal form");
         return;

@@ -32,6 +32,9 @@ public:
     size_t PendingSteps() const { return steps_.size(); }
     // The captions of the modal forms shown so far.
     const std::vector<std::string>& Shown() const { return shown_; }
+    // Forms that came up with keys typed before them still waiting: the
+    // form's focused control would have taken them.
+    int ShownWithKeysWaiting() const { return shownWithKeysWaiting_; }
 
     // How long a form may stay open after its step ran.
     static constexpr unsigned WatchdogMilliseconds = 10000;
@@ -48,6 +51,7 @@ private:
 
     std::deque<Step> steps_;
     std::vector<std::string> shown_;
+    int shownWithKeysWaiting_ = 0;
     std::function<void(TForm&)> previousHook_;
     std::vector<UINT_PTR> timers_;
 };

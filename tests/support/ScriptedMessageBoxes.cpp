@@ -41,6 +41,8 @@ std::vector<std::string> ScriptedMessageBoxes::Texts() const
 int ScriptedMessageBoxes::Respond(const MessageBoxRequest& request)
 {
     shown_.push_back(request);
+    if (Application.KeysWaiting())
+        ++shownWithKeysWaiting_;
     if (answers_.empty()) {
         ADD_FAILURE() << "Unexpected message box: \"" << request.text << "\" (" << request.caption << ")";
         return IDCANCEL;

@@ -24,6 +24,9 @@ public:
     const std::vector<MessageBoxRequest>& Shown() const { return shown_; }
     std::vector<std::string> Texts() const;
     size_t PendingAnswers() const { return answers_.size(); }
+    // Boxes that came up with keys typed before them still waiting: a real
+    // box would have taken those keys as its answer.
+    int ShownWithKeysWaiting() const { return shownWithKeysWaiting_; }
 
 private:
     int Respond(const MessageBoxRequest& request);
@@ -31,4 +34,5 @@ private:
     MessageBoxHandler previous_;
     std::deque<int> answers_;
     std::vector<MessageBoxRequest> shown_;
+    int shownWithKeysWaiting_ = 0;
 };
