@@ -1,13 +1,21 @@
 #include "AnsiStrings.h"
 #include "Application.h"
+#include "FileDialogWindow.h"
 #include "FileDialogs.h"
+#include "Form.h"
 #include "ScriptedFileDialogs.h"
+#include "ScriptedMessageBoxes.h"
 #include "Timer.h"
+
+#include <dlgs.h>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -214,4 +222,140 @@ TEST(FileDialogSystem, TheRealSaveDialogReturnsTheNameAndFilterChosen)
     EXPECT_TRUE(answerer.answered);
     EXPECT_TRUE(SameText(ExtractFileName(save.FileName), "quillo-dialog-test.kbf")) << save.FileName;
     EXPECT_EQ(save.FilterIndex, 2);
+}
+
+namespace {
+// Steps done in turn on the real dialog whose title is given, one a timer
+// tick, from inside its modal loop; the last one should end it.
+class DialogSteps {
+public:
+    DialogSteps(const char* title, std::vector<std::function<void(HWND dialog)>> steps)
+        : title_(title), steps_(std::move(steps))
+    {
+        timer_.OnTimer = [this](TComponent*) {
+            HWND dialog = FindWindowA(nullptr, title_);
+            if (!dialog || next_ >= steps_.size())
+                return;
+            steps_[next_++](dialog);
+            if (next_ == steps_.size())
+                timer_.SetEnabled(false);
+        };
+        timer_.SetInterval(50);
+    }
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    const char* title_;
+    std::vector<std::function<void(HWND)>> steps_;
+    size_t next_ = 0;
+    TTimer timer_;
+};
+
+// The edit box a person types the name into: the dialog's own, or the one
+// inside its name combo box.
+HWND NameBox(HWND dialog)
+{
+    if (HWND edit = GetDlgItem(dialog, edt1))
+        return edit;
+    HWND combo = GetDlgItem(dialog, cmb13);
+    HWND inner = combo ? FindWindowExA(combo, nullptr, "ComboBox", nullptr) : nullptr;
+    HWND edit = FindWindowExA(inner ? inner : combo, nullptr, "Edit", nullptr);
+    return edit ? edit : combo;
+}
+
+void TypeNameAndEnter(HWND dialog, const std::string& name)
+{
+    HWND box = NameBox(dialog);
+    SetWindowTextA(box, name.c_str());
+    SetFocus(box);
+    PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageA(box, WM_KEYUP, VK_RETURN, 0xC01C0001);
+}
+
+void Cancel(HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }
+} // namespace
+
+TEST(FileDialogSystem, ANameTooLongForTheDialogIsRefusedWithAMessageAndTheDialogStaysUp)
+{
+    Application.Initialize();
+    const std::string folder = TempFolder();
+    struct Case {
+        size_t length;
+        bool refused;
+    };
+    // Typed as full paths; the dialog itself ended the program from 272 on.
+    for (const Case& c : {Case{283, true}, Case{600, true}, Case{260, true}, Case{259, false}}) {
+        const std::string path = folder + std::string(c.length - folder.size() - 4, 'n') + ".kbf";
+        ScriptedMessageBoxes boxes;
+        if (c.refused)
+            boxes.Answer(IDOK);
+        std::vector<std::function<void(HWND)>> steps{[&](HWND dialog) { TypeNameAndEnter(dialog, path); }};
+        if (c.refused)
+            steps.push_back(Cancel);
+        DialogSteps person("Quillo test long name", steps);
+        TSaveDialog save;
+        save.Title = "Quillo test long name";
+        save.DefaultExt = "kbf";
+        save.InitialDir = folder;
+        save.Options = ofHideReadOnly | ofEnableSizing;
+        EXPECT_EQ(save.Execute(), !c.refused) << c.length;
+        EXPECT_TRUE(person.Done()) << c.length;
+        ASSERT_EQ(boxes.Shown().size(), c.refused ? 1u : 0u) << c.length;
+        if (c.refused) {
+            EXPECT_EQ(boxes.Shown()[0].caption, "Quillo test long name");
+            EXPECT_NE(boxes.Shown()[0].text.find("too long"), std::string::npos);
+            EXPECT_NE(boxes.Shown()[0].text.find(std::to_string(c.length)), std::string::npos);
+        } else {
+            EXPECT_TRUE(SameText(save.FileName, path)) << save.FileName;
+        }
+    }
+}
+
+TEST(FileDialogSystem, ANameTakenFromTheFolderCountsWithTheFolderAndTheDefaultExtension)
+{
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "Plans", "kbf"), "C:\\outlines\\Plans.kbf");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines\\", " \"Plans.txt\" ", "kbf"), "C:\\outlines\\Plans.txt");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "..\\old\\Plans", ""), "C:\\old\\Plans");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "D:\\x\\Plans.kbf", "kbf"), "D:\\x\\Plans.kbf");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "\\\\server\\share\\Plans", "kbf"), "\\\\server\\share\\Plans.kbf");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "  ", "kbf"), "");
+}
+
+TEST(FileDialogSystem, OpenAndSaveComeUpOverTheMainFormWhollyOnItsScreen)
+{
+    TForm::CreateParams params;
+    params.caption = "Main form";
+    auto* main = Application.CreateForm<TForm>(params);
+    main->Show();
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    // At 300,200 and hanging off the bottom right and the top left corners.
+    for (const POINT at : {POINT{300, 200}, POINT{area.right - 100, area.bottom - 60}, POINT{-560, -420}}) {
+        SetWindowPos(main->Handle(), nullptr, at.x, at.y, 640, 480, SWP_NOZORDER);
+        RECT over{};
+        GetWindowRect(main->Handle(), &over);
+        for (const bool save : {false, true}) {
+            RECT shown{};
+            DialogSteps person("Quillo test placed", {[&](HWND dialog) {
+                                   GetWindowRect(dialog, &shown);
+                                   Cancel(dialog);
+                               }});
+            std::unique_ptr<TOpenDialog> dialog =
+                save ? std::make_unique<TSaveDialog>() : std::make_unique<TOpenDialog>();
+            dialog->Title = "Quillo test placed";
+            dialog->InitialDir = TempFolder();
+            EXPECT_FALSE(dialog->Execute());
+            ASSERT_TRUE(person.Done());
+            EXPECT_GE(shown.left, area.left) << at.x << " save " << save;
+            EXPECT_GE(shown.top, area.top) << at.x << " save " << save;
+            EXPECT_LE(shown.right, area.right) << at.x << " save " << save;
+            EXPECT_LE(shown.bottom, area.bottom) << at.x << " save " << save;
+            if (at.x == 300) {
+                EXPECT_NEAR(shown.left + shown.right, over.left + over.right, 1) << "save " << save;
+                EXPECT_NEAR(shown.top + shown.bottom, over.top + over.bottom, 1) << "save " << save;
+            }
+        }
+    }
+    Application.DestroyForms();
+    Application.Initialize();
 }
