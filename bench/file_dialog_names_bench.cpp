@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cderr.h>
 #include <commdlg.h>
 #include <dlgs.h>
 
@@ -115,9 +116,9 @@ int RunChild(const Case& c)
     SetTimer(nullptr, 0, 100, Type);
     const BOOL chosen = c.save ? GetSaveFileNameA(&record) : GetOpenFileNameA(&record);
     const DWORD error = CommDlgExtendedError();
-    std::printf("returned %d, error 0x%lx, name of %u characters\n", chosen, error,
-                static_cast<unsigned>(std::string(file.data()).size()));
-    return chosen ? 1 : 0;
+    // The name box's text in the buffer: too small for it, the dialog
+    // says so (FNERR_BUFFERTOOSMALL) instead of returning it.
+    return chosen ? 1 : error == FNERR_BUFFERTOOSMALL ? 2 : 0;
 }
 
 std::string Describe(const Case& c)
@@ -138,15 +139,17 @@ int main(int argc, char** argv)
                      static_cast<size_t>(std::atoi(argv[4])), argv[5][0] == 'e', argv[6][0] == 'l'};
         return RunChild(c);
     }
+    // The lengths around where the dialog stops taking a name and where it
+    // faults; the record sizes, buffers and hook make no difference to
+    // either (all of them were tried: 76 and 88 bytes, nMaxFile 260, 4096
+    // and 32768, with and without a hook, Open and Save, the folders of the
+    // path there or not).
     std::vector<Case> cases;
-    for (bool save : {true, false})
-        for (bool large : {true, false})
-            for (DWORD capacity : {DWORD{MAX_PATH}, DWORD{4096}, DWORD{32768}})
-                for (bool hook : {false, true})
-                    for (size_t length : {size_t{250}, size_t{261}, size_t{283}, size_t{600}})
-                        for (bool existingDir : {true, false})
-                            if (save || capacity == 4096)
-                                cases.push_back({save, capacity, hook, length, existingDir, large});
+    for (size_t length : {size_t{259}, size_t{261}, size_t{266}, size_t{270}, size_t{272}, size_t{283}})
+        cases.push_back({true, 4096, false, length, true, true});
+    cases.push_back({true, MAX_PATH, false, 261, true, true});
+    cases.push_back({true, 32768, true, 283, false, false});
+    cases.push_back({false, 4096, true, 283, false, false});
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     for (const Case& c : cases) {
@@ -165,10 +168,11 @@ int main(int argc, char** argv)
         GetExitCodeProcess(process.hProcess, &code);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        const char* outcome = waited == WAIT_TIMEOUT ? "HANGS"
-                              : code == 1           ? "chosen"
-                              : code == 0           ? "not chosen"
-                                                    : "FAULTS";
+        // A fault shows the system's crash window, which waits.
+        const char* outcome = waited == WAIT_TIMEOUT || code > 2 ? "FAULTS"
+                              : code == 1                        ? "chosen"
+                              : code == 2                        ? "buffer too small"
+                                                                 : "not taken, dialog stays";
         std::printf("%-62s %s (exit 0x%lx)\n", Describe(c).c_str(), outcome, code);
         std::fflush(stdout);
     }

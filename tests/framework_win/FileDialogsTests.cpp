@@ -1,5 +1,6 @@
 #include "AnsiStrings.h"
 #include "Application.h"
+#include "FileDialogPerson.h"
 #include "FileDialogWindow.h"
 #include "FileDialogs.h"
 #include "Form.h"
@@ -7,12 +8,10 @@
 #include "ScriptedMessageBoxes.h"
 #include "Timer.h"
 
-#include <dlgs.h>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,57 +223,6 @@ TEST(FileDialogSystem, TheRealSaveDialogReturnsTheNameAndFilterChosen)
     EXPECT_EQ(save.FilterIndex, 2);
 }
 
-namespace {
-// Steps done in turn on the real dialog whose title is given, one a timer
-// tick, from inside its modal loop; the last one should end it.
-class DialogSteps {
-public:
-    DialogSteps(const char* title, std::vector<std::function<void(HWND dialog)>> steps)
-        : title_(title), steps_(std::move(steps))
-    {
-        timer_.OnTimer = [this](TComponent*) {
-            HWND dialog = FindWindowA(nullptr, title_);
-            if (!dialog || next_ >= steps_.size())
-                return;
-            steps_[next_++](dialog);
-            if (next_ == steps_.size())
-                timer_.SetEnabled(false);
-        };
-        timer_.SetInterval(50);
-    }
-    bool Done() const { return next_ == steps_.size(); }
-
-private:
-    const char* title_;
-    std::vector<std::function<void(HWND)>> steps_;
-    size_t next_ = 0;
-    TTimer timer_;
-};
-
-// The edit box a person types the name into: the dialog's own, or the one
-// inside its name combo box.
-HWND NameBox(HWND dialog)
-{
-    if (HWND edit = GetDlgItem(dialog, edt1))
-        return edit;
-    HWND combo = GetDlgItem(dialog, cmb13);
-    HWND inner = combo ? FindWindowExA(combo, nullptr, "ComboBox", nullptr) : nullptr;
-    HWND edit = FindWindowExA(inner ? inner : combo, nullptr, "Edit", nullptr);
-    return edit ? edit : combo;
-}
-
-void TypeNameAndEnter(HWND dialog, const std::string& name)
-{
-    HWND box = NameBox(dialog);
-    SetWindowTextA(box, name.c_str());
-    SetFocus(box);
-    PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-    PostMessageA(box, WM_KEYUP, VK_RETURN, 0xC01C0001);
-}
-
-void Cancel(HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }
-} // namespace
-
 TEST(FileDialogSystem, ANameTooLongForTheDialogIsRefusedWithAMessageAndTheDialogStaysUp)
 {
     Application.Initialize();
@@ -289,10 +237,10 @@ TEST(FileDialogSystem, ANameTooLongForTheDialogIsRefusedWithAMessageAndTheDialog
         ScriptedMessageBoxes boxes;
         if (c.refused)
             boxes.Answer(IDOK);
-        std::vector<std::function<void(HWND)>> steps{[&](HWND dialog) { TypeNameAndEnter(dialog, path); }};
+        std::vector<FileDialogPerson::Step> steps{[&](HWND dialog) { FileDialogPerson::TypeNameAndEnter(dialog, path); }};
         if (c.refused)
-            steps.push_back(Cancel);
-        DialogSteps person("Quillo test long name", steps);
+            steps.push_back(FileDialogPerson::Cancel);
+        FileDialogPerson person("Quillo test long name", steps);
         TSaveDialog save;
         save.Title = "Quillo test long name";
         save.DefaultExt = "kbf";
@@ -336,10 +284,10 @@ TEST(FileDialogSystem, OpenAndSaveComeUpOverTheMainFormWhollyOnItsScreen)
         GetWindowRect(main->Handle(), &over);
         for (const bool save : {false, true}) {
             RECT shown{};
-            DialogSteps person("Quillo test placed", {[&](HWND dialog) {
-                                   GetWindowRect(dialog, &shown);
-                                   Cancel(dialog);
-                               }});
+            FileDialogPerson person("Quillo test placed", {[&](HWND dialog) {
+                                        GetWindowRect(dialog, &shown);
+                                        FileDialogPerson::Cancel(dialog);
+                                    }});
             std::unique_ptr<TOpenDialog> dialog =
                 save ? std::make_unique<TSaveDialog>() : std::make_unique<TOpenDialog>();
             dialog->Title = "Quillo test placed";
