@@ -96,8 +96,17 @@ std::string LongPath(size_t length, bool existingDir)
     return path + ".kbf";
 }
 
+LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault)
+{
+    TerminateProcess(GetCurrentProcess(), fault->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 int RunChild(const Case& c)
 {
+    // A fault ends the child at once with its code, instead of the crash
+    // window, which waits for a person.
+    SetUnhandledExceptionFilter(EndOnFault);
     g_typed = LongPath(c.length, c.existingDir);
     std::vector<char> file(c.capacity, '\0');
     OPENFILENAMEA record{};
@@ -168,7 +177,6 @@ int main(int argc, char** argv)
         GetExitCodeProcess(process.hProcess, &code);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        // A fault shows the system's crash window, which waits.
         const char* outcome = waited == WAIT_TIMEOUT || code > 2 ? "FAULTS"
                               : code == 1                        ? "chosen"
                               : code == 2                        ? "buffer too small"

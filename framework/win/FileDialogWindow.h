@@ -2,7 +2,7 @@
 // The system's open or save dialog window while a file dialog shows it. It is
 // put over the main form, as the program's own dialogs are (the system puts
 // it at the top left corner of the screen), and it is kept from names it
-// cannot take: under Wine a full path of 272 characters or more typed into
+// cannot take: under Wine a full path of 270 characters or more typed into
 // its name box, then Enter, ends the program with a page fault inside the
 // dialog, however large the buffer it was given. Such a name gets a message
 // instead, and the dialog stays up for a shorter one.

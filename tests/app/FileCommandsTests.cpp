@@ -258,7 +258,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheChosenFileNotesItAndMakesNoBackup)
 TEST_F(FileCommandsTest, APathTooLongTypedIntoSaveAsIsRefusedAndAShorterOneThenSaves)
 {
     Change();
-    // The system's own dialog ended the program with a path of 272 or more.
+    // The system's own dialog ended the program with a path of 270 or more.
     const std::string tooLong = folder_.Path() + "\\" + std::string(283 - folder_.Path().size() - 5, 'n') + ".kbf";
     const std::string path = folder_ / "Short.kbf";
     ScriptedMessageBoxes boxes;

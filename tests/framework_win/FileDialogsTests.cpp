@@ -231,7 +231,7 @@ TEST(FileDialogSystem, ANameTooLongForTheDialogIsRefusedWithAMessageAndTheDialog
         size_t length;
         bool refused;
     };
-    // Typed as full paths; the dialog itself ended the program from 272 on.
+    // Typed as full paths; the dialog itself ended the program from 270 on.
     for (const Case& c : {Case{283, true}, Case{600, true}, Case{260, true}, Case{259, false}}) {
         const std::string path = folder + std::string(c.length - folder.size() - 4, 'n') + ".kbf";
         ScriptedMessageBoxes boxes;
