@@ -489,14 +489,7 @@ void TForm::PlaceByPosition()
 
 void TForm::CenterOnScreen() { CenterWindowOnScreen(Handle()); }
 
-void TForm::CenterOnMainForm()
-{
-    const TForm* main = Application.MainForm();
-    if (main == this)
-        CenterOnScreen();
-    else
-        CenterWindowOnMainForm(Handle());
-}
+void TForm::CenterOnMainForm() { CenterWindowOnMainForm(Handle()); }
 
 void CenterWindowOnScreen(HWND window)
 {

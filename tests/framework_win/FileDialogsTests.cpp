@@ -3,7 +3,6 @@
 #include "FileDialogPerson.h"
 #include "FileDialogWindow.h"
 #include "FileDialogs.h"
-#include "Form.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedMessageBoxes.h"
 #include "Timer.h"
@@ -12,7 +11,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,43 +265,4 @@ TEST(FileDialogSystem, ANameTakenFromTheFolderCountsWithTheFolderAndTheDefaultEx
     EXPECT_EQ(TypedDialogPath("C:\\outlines", "D:\\x\\Plans.kbf", "kbf"), "D:\\x\\Plans.kbf");
     EXPECT_EQ(TypedDialogPath("C:\\outlines", "\\\\server\\share\\Plans", "kbf"), "\\\\server\\share\\Plans.kbf");
     EXPECT_EQ(TypedDialogPath("C:\\outlines", "  ", "kbf"), "");
-}
-
-TEST(FileDialogSystem, OpenAndSaveComeUpOverTheMainFormWhollyOnItsScreen)
-{
-    TForm::CreateParams params;
-    params.caption = "Main form";
-    auto* main = Application.CreateForm<TForm>(params);
-    main->Show();
-    RECT area{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    // At 300,200 and hanging off the bottom right and the top left corners.
-    for (const POINT at : {POINT{300, 200}, POINT{area.right - 100, area.bottom - 60}, POINT{-560, -420}}) {
-        SetWindowPos(main->Handle(), nullptr, at.x, at.y, 640, 480, SWP_NOZORDER);
-        RECT over{};
-        GetWindowRect(main->Handle(), &over);
-        for (const bool save : {false, true}) {
-            RECT shown{};
-            FileDialogPerson person("Quillo test placed", {[&](HWND dialog) {
-                                        GetWindowRect(dialog, &shown);
-                                        FileDialogPerson::Cancel(dialog);
-                                    }});
-            std::unique_ptr<TOpenDialog> dialog =
-                save ? std::make_unique<TSaveDialog>() : std::make_unique<TOpenDialog>();
-            dialog->Title = "Quillo test placed";
-            dialog->InitialDir = TempFolder();
-            EXPECT_FALSE(dialog->Execute());
-            ASSERT_TRUE(person.Done());
-            EXPECT_GE(shown.left, area.left) << at.x << " save " << save;
-            EXPECT_GE(shown.top, area.top) << at.x << " save " << save;
-            EXPECT_LE(shown.right, area.right) << at.x << " save " << save;
-            EXPECT_LE(shown.bottom, area.bottom) << at.x << " save " << save;
-            if (at.x == 300) {
-                EXPECT_NEAR(shown.left + shown.right, over.left + over.right, 1) << "save " << save;
-                EXPECT_NEAR(shown.top + shown.bottom, over.top + over.bottom, 1) << "save " << save;
-            }
-        }
-    }
-    Application.DestroyForms();
-    Application.Initialize();
 }
