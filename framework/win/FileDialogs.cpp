@@ -2,6 +2,7 @@
 
 #include "AnsiStrings.h"
 #include "Application.h"
+#include "FileDialogWindow.h"
 #include "Form.h"
 
 #include <cderr.h>
@@ -125,18 +126,26 @@ bool TOpenDialog::Execute()
     record.lpstrTitle = NullIfEmpty(Title);
     record.lpstrDefExt = NullIfEmpty(DefaultExt);
     record.Flags = SystemFlags();
-    bool chosen = ShowSystemDialog(record);
+    bool chosen = ShowWatched(record);
     // The dialog refuses to open with a proposed name it cannot use (a stray
     // character, a name too long); it opens with no name instead.
     if (!chosen && CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
         fileName.assign(fileName.size(), '\0');
-        chosen = ShowSystemDialog(record);
+        chosen = ShowWatched(record);
     }
     if (!chosen)
         return false;
     FileName = record.lpstrFile;
     FilterIndex = static_cast<int>(record.nFilterIndex);
     return true;
+}
+
+bool TOpenDialog::ShowWatched(OPENFILENAMEA& record)
+{
+    // Every kind of file dialog comes this way, whatever it adds to the
+    // record: each is placed, and kept from names it cannot take, alike.
+    const TFileDialogWindow window(DefaultExt);
+    return ShowSystemDialog(record);
 }
 
 bool TOpenDialog::ShowSystemDialog(OPENFILENAMEA& record)

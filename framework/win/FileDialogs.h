@@ -62,6 +62,8 @@ protected:
     virtual bool ShowSystemDialog(OPENFILENAMEA& record);
 
 private:
+    bool ShowWatched(OPENFILENAMEA& record);
+
     TFileDialogKind kind_;
 };
 

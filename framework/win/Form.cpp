@@ -494,32 +494,37 @@ void TForm::PlaceByPosition()
         CenterOnMainForm();
 }
 
-void TForm::CenterOnScreen()
+void TForm::CenterOnScreen() { CenterWindowOnScreen(Handle()); }
+
+void TForm::CenterOnMainForm() { CenterWindowOnMainForm(Handle()); }
+
+void CenterWindowOnScreen(HWND window)
 {
     RECT bounds{};
-    GetWindowRect(Handle(), &bounds);
+    GetWindowRect(window, &bounds);
     const int width = bounds.right - bounds.left;
     const int height = bounds.bottom - bounds.top;
     const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
     const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::CenterOnMainForm()
+void CenterWindowOnMainForm(HWND window)
 {
     const TForm* main = Application.MainForm();
     // A main form in the tray or on the task bar is nowhere to be seen.
-    if (!main || main == this || !main->Handle() || !IsWindowVisible(main->Handle()) || IsIconic(main->Handle())) {
-        CenterOnScreen();
+    if (!main || !main->Handle() || main->Handle() == window || !IsWindowVisible(main->Handle()) ||
+        IsIconic(main->Handle())) {
+        CenterWindowOnScreen(window);
         return;
     }
     RECT over{};
     GetWindowRect(main->Handle(), &over);
     RECT bounds{};
-    GetWindowRect(Handle(), &bounds);
+    GetWindowRect(window, &bounds);
     const RECT centred = CenteredOver(bounds, over);
     const RECT placed = FittedInto(centred, WorkAreaNear(over));
-    SetWindowPos(Handle(), nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- Focus ------------------------------------------------------------------

@@ -295,3 +295,10 @@ private:
     bool sessionEndAgreed_ = false;
     bool sessionEnding_ = false;
 };
+
+// Where a window the system makes for the program (a file dialog) is put as
+// the forms are: in the middle of the screen, or over the middle of the main
+// form (the screen's when the main form is not to be seen), wholly on that
+// monitor's work area. Size and z-order are kept.
+void CenterWindowOnScreen(HWND window);
+void CenterWindowOnMainForm(HWND window);

@@ -5,6 +5,7 @@
 #include "PageTreeTest.h"
 
 #include "DatePickDialog.h"
+#include "FileDialogPerson.h"
 #include "FindDialog.h"
 #include "ModalScript.h"
 #include "ModelessWindows.h"
@@ -104,4 +105,32 @@ TEST_F(DialogPlacement, AStoredPlaceWinsAndOneOffEveryScreenComesBackOntoIt)
     const RECT area = WorkArea();
     EXPECT_TRUE(print.left >= area.left && print.top >= area.top && print.right <= area.right &&
                 print.bottom <= area.bottom);
+}
+
+TEST_F(DialogPlacement, TheSystemFileDialogsComeUpOverTheMainWindowWhollyOnTheWorkArea)
+{
+    const RECT area = WorkArea();
+    const std::pair<const char*, const char*> commands[] = {
+        {"mOpenClick", "Open File"}, {"mSaveAsClick", "Save File As"}, {"mFileClick", "Insert File"}};
+    for (const POINT at : {POINT{300, 200}, POINT{area.right - 100, area.bottom - 60}, POINT{-560, -420}}) {
+        Main->SetBounds(at.x, at.y, 640, 480);
+        const RECT main = Bounds(Main->Handle());
+        for (const auto& [command, caption] : commands) {
+            RECT rect{};
+            FileDialogPerson person(caption, {[&](HWND dialog) {
+                                        rect = Bounds(dialog);
+                                        FileDialogPerson::Cancel(dialog);
+                                    }});
+            Main->RunHandler(command, nullptr);
+            ASSERT_TRUE(person.Done()) << caption;
+            EXPECT_GE(rect.left, area.left) << caption << " " << at.x;
+            EXPECT_GE(rect.top, area.top) << caption << " " << at.x;
+            EXPECT_LE(rect.right, area.right) << caption << " " << at.x;
+            EXPECT_LE(rect.bottom, area.bottom) << caption << " " << at.x;
+            if (at.x == 300) {
+                EXPECT_NEAR(rect.left + rect.right, main.left + main.right, 1) << caption;
+                EXPECT_NEAR(rect.top + rect.bottom, main.top + main.bottom, 1) << caption;
+            }
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "AnsiStrings.h"
 #include "Application.h"
 #include "Cursors.h"
+#include "FileDialogPerson.h"
 #include "LongLines.h"
 #include "Main.h"
 #include "Menus.h"
@@ -250,6 +251,30 @@ TEST_F(FileCommandsTest, SaveAsWritesTheChosenFileNotesItAndMakesNoBackup)
     EXPECT_EQ(std::vector<std::string>{path}, ListOf(RecentFiles));
     EXPECT_EQ("&0  " + path, Item("m0")->Caption());
     EXPECT_EQ("Renamed - Corvane Quillo", Main->Caption());
+    ASSERT_TRUE(LoadOutline(path));
+    EXPECT_EQ("Changed", Root()->Text());
+}
+
+TEST_F(FileCommandsTest, APathTooLongTypedIntoSaveAsIsRefusedAndAShorterOneThenSaves)
+{
+    Change();
+    // The system's own dialog ended the program with a path of 270 or more.
+    const std::string tooLong = folder_.Path() + "\\" + std::string(283 - folder_.Path().size() - 5, 'n') + ".kbf";
+    const std::string path = folder_ / "Short.kbf";
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    FileDialogPerson person("Save File As", {[&](HWND dialog) { FileDialogPerson::TypeNameAndEnter(dialog, tooLong); },
+                                             [&](HWND dialog) { FileDialogPerson::TypeNameAndEnter(dialog, path); }});
+
+    Main->mSaveAsClick(nullptr);
+
+    EXPECT_TRUE(person.Done());
+    ASSERT_EQ(1u, boxes.Shown().size());
+    EXPECT_EQ("Save File As", boxes.Shown()[0].caption);
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("too long"));
+    EXPECT_EQ(std::vector<std::string>{"Short.kbf"}, FilesIn(folder_.Path()));
+    EXPECT_TRUE(SameText(path, CurrentFileName)) << CurrentFileName;
+    EXPECT_EQ(0, OutlineProperties.FileChanged);
     ASSERT_TRUE(LoadOutline(path));
     EXPECT_EQ("Changed", Root()->Text());
 }

@@ -1,13 +1,18 @@
 #include "AnsiStrings.h"
 #include "Application.h"
+#include "FileDialogPerson.h"
+#include "FileDialogWindow.h"
 #include "FileDialogs.h"
 #include "ScriptedFileDialogs.h"
+#include "ScriptedMessageBoxes.h"
 #include "Timer.h"
+
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -214,4 +219,50 @@ TEST(FileDialogSystem, TheRealSaveDialogReturnsTheNameAndFilterChosen)
     EXPECT_TRUE(answerer.answered);
     EXPECT_TRUE(SameText(ExtractFileName(save.FileName), "quillo-dialog-test.kbf")) << save.FileName;
     EXPECT_EQ(save.FilterIndex, 2);
+}
+
+TEST(FileDialogSystem, ANameTooLongForTheDialogIsRefusedWithAMessageAndTheDialogStaysUp)
+{
+    Application.Initialize();
+    const std::string folder = TempFolder();
+    struct Case {
+        size_t length;
+        bool refused;
+    };
+    // Typed as full paths; the dialog itself ended the program from 270 on.
+    for (const Case& c : {Case{283, true}, Case{600, true}, Case{260, true}, Case{259, false}}) {
+        const std::string path = folder + std::string(c.length - folder.size() - 4, 'n') + ".kbf";
+        ScriptedMessageBoxes boxes;
+        if (c.refused)
+            boxes.Answer(IDOK);
+        std::vector<FileDialogPerson::Step> steps{[&](HWND dialog) { FileDialogPerson::TypeNameAndEnter(dialog, path); }};
+        if (c.refused)
+            steps.push_back(FileDialogPerson::Cancel);
+        FileDialogPerson person("Quillo test long name", steps);
+        TSaveDialog save;
+        save.Title = "Quillo test long name";
+        save.DefaultExt = "kbf";
+        save.InitialDir = folder;
+        save.Options = ofHideReadOnly | ofEnableSizing;
+        EXPECT_EQ(save.Execute(), !c.refused) << c.length;
+        EXPECT_TRUE(person.Done()) << c.length;
+        ASSERT_EQ(boxes.Shown().size(), c.refused ? 1u : 0u) << c.length;
+        if (c.refused) {
+            EXPECT_EQ(boxes.Shown()[0].caption, "Quillo test long name");
+            EXPECT_NE(boxes.Shown()[0].text.find("too long"), std::string::npos);
+            EXPECT_NE(boxes.Shown()[0].text.find(std::to_string(c.length)), std::string::npos);
+        } else {
+            EXPECT_TRUE(SameText(save.FileName, path)) << save.FileName;
+        }
+    }
+}
+
+TEST(FileDialogSystem, ANameTakenFromTheFolderCountsWithTheFolderAndTheDefaultExtension)
+{
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "Plans", "kbf"), "C:\\outlines\\Plans.kbf");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines\\", " \"Plans.txt\" ", "kbf"), "C:\\outlines\\Plans.txt");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "..\\old\\Plans", ""), "C:\\old\\Plans");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "D:\\x\\Plans.kbf", "kbf"), "D:\\x\\Plans.kbf");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "\\\\server\\share\\Plans", "kbf"), "\\\\server\\share\\Plans.kbf");
+    EXPECT_EQ(TypedDialogPath("C:\\outlines", "  ", "kbf"), "");
 }
