@@ -45,6 +45,27 @@ const std::vector<Case> Cases = {
 };
 
 int Mode = 0;
+int CALLBACK WordBreak(LPSTR text, int current, int length, int code)
+{
+    auto space = [&](int i) { return text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'; };
+    switch (code) {
+    case WB_ISDELIMITER:
+        return current >= 0 && current < length && space(current);
+    case WB_LEFT:
+    case WB_MOVEWORDLEFT:
+        while (current > 0 && space(current - 1))
+            --current;
+        while (current > 0 && !space(current - 1))
+            --current;
+        return current;
+    default:
+        while (current < length && !space(current))
+            ++current;
+        while (current < length && space(current))
+            ++current;
+        return current;
+    }
+}
 void Rescan(HWND edit)
 {
     SendMessageA(edit, EM_STOPGROUPTYPING, 0, 0);
@@ -249,6 +270,28 @@ void RunCase(const std::string& name, bool detect, bool closeGroup)
         }
         CaretToEnd(edit);
         Undo(edit, closeGroup);
+    } else if (name.rfind("ctrlright", 0) == 0) {
+        bare.StreamIn(name == "ctrlright-short" ? "abc defghijklmnopq" : "abc defgh\r\nijk");
+        if (std::getenv("LINKS_BREAKPROC"))
+            SendMessageA(edit, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&WordBreak));
+        Select(edit, 6, 6);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        const char* keyName = std::getenv("LINKS_KEY");
+        const WPARAM key = !keyName ? VK_RIGHT : keyName[0] == 'L' ? VK_LEFT : keyName[0] == 'D' ? VK_DELETE : VK_BACK;
+        if (keyName && keyName[0] == 'L')
+            Select(edit, 18, 18);
+        for (int i = 0; i < 3; ++i) {
+            Key(edit, key, 1);
+            CHARRANGE at{};
+            SendMessageA(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&at));
+            std::printf("after Ctrl+Right: %ld\n", static_cast<long>(at.cpMax));
+            std::fflush(stdout);
+        }
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
     } else if (name == "word-undo") {
         bare.StreamIn("Some text");
         CaretToEnd(edit);

@@ -156,6 +156,9 @@ LRESULT TQCustomRichEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
             Undo();
             return 0;
         }
+        if (wParam == VK_RIGHT && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+            MoveWordRightInParagraphEndWord(GetKeyState(VK_SHIFT) < 0))
+            return 0;
         if (plainText_ && IsPasteKey(wParam)) {
             WORD key = static_cast<WORD>(wParam);
             if (OnKeyDown)

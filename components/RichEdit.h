@@ -314,9 +314,16 @@ private:
     void UndoEdit();
     // Characters after which a link may end or change.
     static bool EndsLinkBoundary(WPARAM character);
-    // Selects the word under a double-click itself when it ends its
-    // paragraph, which the control selects wrongly. Returns whether it did.
+    // Words that end their paragraph, which the control's word moves get
+    // wrong (RichEditWords.cpp). The end of the word from position on when it
+    // ends its paragraph, else -1; the start of the word at position.
+    int WordEndingParagraph(int position) const;
+    int WordStart(int position) const;
+    // A double-click on such a word selects it here. Returns whether it did.
     bool SelectParagraphEndWord(LPARAM point);
+    // Ctrl+Right (with Shift: extending) inside such a word goes to its end
+    // here. Returns whether it did.
+    bool MoveWordRightInParagraphEndWord(bool extend);
     // Emptying the control takes time growing with the square of its line
     // count under Wine (seconds for a long page), destroying it does not:
     // before the whole text is replaced, a control holding much text is

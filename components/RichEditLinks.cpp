@@ -9,10 +9,11 @@
 // nothing to undo; after an edit beside something that may be an address,
 // one empty replacement at the caret with detection on marks the links
 // there, closed as a step of undo of its own that Undo takes back together
-// with the edit before it.
+// with the edit before it. (A double-clicked word that ends its paragraph,
+// typed over, once ended the process in that link handling too; the control
+// no longer selects such a word itself, RichEditWords.cpp.)
 #include "RichEdit.h"
 
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cctype>
@@ -124,41 +125,4 @@ void TQCustomRichEdit::UndoEdit()
 bool TQCustomRichEdit::EndsLinkBoundary(WPARAM character)
 {
     return character == ' ' || character == '\t' || character == '\r' || character == '\n' || character == '\b';
-}
-
-bool TQCustomRichEdit::SelectParagraphEndWord(LPARAM point)
-{
-    // The control's double-click selects past the end of a word that ends
-    // its paragraph (a one-word page, the last word of a line); a key typed
-    // over that selection then ends the process in its link handling.
-    POINTL at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
-    const int position = static_cast<int>(DefaultHandler(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&at)));
-    const int length = TextLength();
-    if (position < 0 || position > length)
-        return false;
-    // The word's end, looked for a piece at a time: it may be megabytes away.
-    int end = position;
-    for (;;) {
-        const std::string piece = GetTextRange(end, end + AddressReach);
-        const auto space = std::find_if(piece.begin(), piece.end(), IsSpace);
-        end += static_cast<int>(space - piece.begin());
-        if (space != piece.end() || piece.empty())
-            break;
-    }
-    const std::string next = GetTextRange(end, end + 1);
-    if (!(next.empty() || next[0] == '\r' || next[0] == '\n'))
-        return false;
-    int start = position;
-    while (start > 0) {
-        const int from = std::max(0, start - AddressReach);
-        const std::string piece = GetTextRange(from, start);
-        const auto space = std::find_if(piece.rbegin(), piece.rend(), IsSpace);
-        start -= static_cast<int>(space - piece.rbegin());
-        if (space != piece.rend())
-            break;
-    }
-    if (start == end)
-        return false;
-    SetSelection(start, end, false);
-    return true;
 }
