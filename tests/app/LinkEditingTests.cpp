@@ -1,5 +1,6 @@
 // Web addresses in the page editor, typed, pasted and edited through the
-// message loop, then undone; and a long word double-clicked and typed over.
+// message loop, then undone; a long word double-clicked and typed over; and
+// Ctrl+Right inside the last word of a line.
 // Each of these once ended the process inside the rich edit control.
 #include "ClipboardText.h"
 #include "MainWindowTest.h"
@@ -123,5 +124,29 @@ TEST_F(LinkEditing, ALetterTypedOverADoubleClickedWordReplacesIt)
         Click(100, 8, true);
         TypeText(EditorWindow(), "x");
         EXPECT_EQ(Editor().Text(), c.expected);
+    }
+}
+
+TEST_F(LinkEditing, CtrlRightInsideTheLastWordOfALineStopsAtItsEnd)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int caret;
+        TShiftState shift;
+        CHARRANGE expected;
+    };
+    const Case cases[] = {
+        {"the last word of the page", "abc defghijklmnopq", 6, 0, {18, 18}},
+        {"the last word of a line", "abc defgh\r\nijk", 6, 0, {9, 9}},
+        {"with Shift, selecting", "abc defghijklmnopq", 6, ssShift, {6, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith(c.text, c.caret);
+        Keys(VK_RIGHT, 2, ssCtrl | c.shift);
+        const CHARRANGE selection = Editor().GetSelection();
+        EXPECT_EQ(selection.cpMin, c.expected.cpMin);
+        EXPECT_EQ(selection.cpMax, c.expected.cpMax);
     }
 }
