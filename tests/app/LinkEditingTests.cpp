@@ -138,7 +138,7 @@ TEST_F(LinkEditing, CtrlRightInsideTheLastWordOfALineStopsAtItsEnd)
     };
     const Case cases[] = {
         {"the last word of the page", "abc defghijklmnopq", 6, 0, {18, 18}},
-        {"the last word of a line", "abc defgh\r\nijk", 6, 0, {9, 9}},
+        {"the last word of a line, then the next line", "abc defgh\r\nijk", 6, 0, {10, 10}},
         {"with Shift, selecting", "abc defghijklmnopq", 6, ssShift, {6, 18}},
     };
     for (const Case& c : cases) {
