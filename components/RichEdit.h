@@ -315,10 +315,13 @@ private:
     // Characters after which a link may end or change.
     static bool EndsLinkBoundary(WPARAM character);
     // Words that end their paragraph, which the control's word moves get
-    // wrong (RichEditWords.cpp). The end of the word from position on when it
-    // ends its paragraph, else -1; the start of the word at position.
+    // wrong (RichEditWords.cpp). The end of the word from position on, with
+    // the blanks after it, when they end its paragraph, else -1; the start of
+    // the word at position.
     int WordEndingParagraph(int position) const;
     int WordStart(int position) const;
+    // The first position from position on whose character skipped refuses.
+    int SkipForward(int position, bool (*skipped)(char)) const;
     // A double-click on such a word selects it here. Returns whether it did.
     bool SelectParagraphEndWord(LPARAM point);
     // Ctrl+Right (with Shift: extending) inside such a word goes to its end

@@ -1,5 +1,5 @@
-// Words that end their paragraph (a one-word page, the last word of a line),
-// which the control's own word moves get wrong.
+// Words that end their paragraph (a one-word page, the last word of a line,
+// blanks after it or not), which the control's own word moves get wrong.
 //
 // Wine's control double-clicked on such a word, or moving the caret right by
 // a word from inside it (Ctrl+Right), puts its selection past the end of the
@@ -23,17 +23,23 @@ constexpr int PieceLength = 512;
 
 int TQCustomRichEdit::WordEndingParagraph(int position) const
 {
-    int end = position;
-    for (;;) {
-        const std::string piece = GetTextRange(end, end + PieceLength);
-        const auto space = std::find_if(piece.begin(), piece.end(), IsSpace);
-        end += static_cast<int>(space - piece.begin());
-        if (space != piece.end() || piece.empty())
-            break;
-    }
+    // The word, then the blanks after it, which the control's moves take with it.
+    const int wordEnd = SkipForward(position, [](char c) { return !IsSpace(c); });
+    const int end = SkipForward(wordEnd, [](char c) { return c == ' ' || c == '\t'; });
     if (end == position || !IsParagraphEnd(GetTextRange(end, end + 1)))
         return -1;
     return end;
+}
+
+int TQCustomRichEdit::SkipForward(int position, bool (*skipped)(char)) const
+{
+    for (;;) {
+        const std::string piece = GetTextRange(position, position + PieceLength);
+        const auto stop = std::find_if_not(piece.begin(), piece.end(), skipped);
+        position += static_cast<int>(stop - piece.begin());
+        if (stop != piece.end() || piece.empty())
+            return position;
+    }
 }
 
 int TQCustomRichEdit::WordStart(int position) const
@@ -69,9 +75,13 @@ bool TQCustomRichEdit::SelectParagraphEndWord(LPARAM point)
 
 bool TQCustomRichEdit::MoveWordRightInParagraphEndWord(bool extend)
 {
+    // The control tells no caret from anchor, and either end of a selection
+    // may be where its move starts: a word ending its paragraph at either end
+    // is gone past here, with Shift from the selection's start.
     const CHARRANGE selection = GetSelection();
-    const int caret = selection.cpMax;
-    const int end = WordEndingParagraph(caret);
+    int end = WordEndingParagraph(selection.cpMax);
+    if (end < 0 && selection.cpMin != selection.cpMax)
+        end = WordEndingParagraph(selection.cpMin);
     if (end < 0)
         return false;
     SetSelection(extend ? selection.cpMin : end, end, true);

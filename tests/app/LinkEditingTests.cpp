@@ -140,10 +140,16 @@ TEST_F(LinkEditing, CtrlRightInsideTheLastWordOfALineStopsAtItsEnd)
         {"the last word of the page", "abc defghijklmnopq", 6, 0, {18, 18}},
         {"the last word of a line, then the next line", "abc defgh\r\nijk", 6, 0, {10, 10}},
         {"with Shift, selecting", "abc defghijklmnopq", 6, ssShift, {6, 18}},
+        {"blanks after the last word", "abc defgh  ", 6, ssShift, {6, 11}},
+        {"a selection made leftward, then Ctrl+Right", "abc defgh", -2, 0, {9, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StartWith(c.text, c.caret);
+        StartWith(c.text, std::max(c.caret, 0));
+        if (c.caret < 0) {
+            Keys(VK_END, 1);
+            Keys(VK_LEFT, -c.caret, ssShift);
+        }
         Keys(VK_RIGHT, 2, ssCtrl | c.shift);
         const CHARRANGE selection = Editor().GetSelection();
         EXPECT_EQ(selection.cpMin, c.expected.cpMin);
