@@ -11,8 +11,6 @@
 
 #include <windows.h>
 #include <richedit.h>
-#include <richole.h>
-#include <tom.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +31,8 @@ const std::vector<Case> Cases = {
     {"enter-undo", "Enter typed inside a typed address, Undo"},
     {"enter-loaded-undo", "Enter typed inside a loaded address, Undo"},
     {"pagelink-enter-undo", "Enter typed inside a loaded file:: link, Undo"},
+    {"replacesel-undo", "an address put in by EM_REPLACESEL, Undo"},
+    {"ctrlright-short", "Ctrl+Right three times inside the text's last word"},
     {"long-2000", "letter typed over a selected 2,000-letter word"},
     {"long-10000", "letter typed over a selected 10,000-letter word"},
     {"long-10000-part", "letter typed over part of a 10,000-letter word"},
@@ -41,31 +41,12 @@ const std::vector<Case> Cases = {
     {"dblclick-2000", "click, double-click in a 2,000-letter word, letter"},
     {"dblclick-10000", "click, double-click in a 10,000-letter word, letter"},
     {"dblclick-200", "click, double-click in a 200-letter word, letter"},
+    {"dblclick-short", "double-click on the last of two words, letter"},
+    {"dblclick-tailed", "double-click on a word a blank and a word follow"},
     {"dblclick-words", "click, double-click in a line of short words, letter"},
 };
 
 int Mode = 0;
-int CALLBACK WordBreak(LPSTR text, int current, int length, int code)
-{
-    auto space = [&](int i) { return text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'; };
-    switch (code) {
-    case WB_ISDELIMITER:
-        return current >= 0 && current < length && space(current);
-    case WB_LEFT:
-    case WB_MOVEWORDLEFT:
-        while (current > 0 && space(current - 1))
-            --current;
-        while (current > 0 && !space(current - 1))
-            --current;
-        return current;
-    default:
-        while (current < length && !space(current))
-            ++current;
-        while (current < length && space(current))
-            ++current;
-        return current;
-    }
-}
 void Rescan(HWND edit)
 {
     SendMessageA(edit, EM_STOPGROUPTYPING, 0, 0);
@@ -141,24 +122,6 @@ bool IsLink(HWND edit, int start, int end)
     return (format.dwMask & CFM_LINK) && (format.dwEffects & CFE_LINK);
 }
 
-// Marks [start, end) as a link with the undo limit at 0 meanwhile; the selection stays.
-void MarkLink(HWND edit, int start, int end, int limitWhile)
-{
-    CHARRANGE kept{};
-    SendMessageA(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-    if (limitWhile >= 0)
-        SendMessageA(edit, EM_SETUNDOLIMIT, limitWhile, 0);
-    Select(edit, start, end);
-    CHARFORMAT2A format{};
-    format.cbSize = sizeof format;
-    format.dwMask = CFM_LINK;
-    format.dwEffects = CFE_LINK;
-    SendMessageA(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    if (limitWhile >= 0)
-        SendMessageA(edit, EM_SETUNDOLIMIT, 1, 0);
-    SendMessageA(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-}
-
 void RunCase(const std::string& name, bool detect, bool closeGroup)
 {
     HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr,
@@ -176,60 +139,11 @@ void RunCase(const std::string& name, bool detect, bool closeGroup)
         }
     }
     SetFocus(edit);
-    if (name.rfind("rescan", 0) == 0) {
-        // rescan-N: detection off while typing; marked afterwards with the undo limit 0, by way N
-        const int way = name.back() - '0';
-        bare.StreamIn("Some text");
-        CaretToEnd(edit);
-        Type(edit, " http://example.com/x ");
-        std::printf("before: link %d\n", IsLink(edit, 12, 14));
-        CaretToEnd(edit);
-        SendMessageA(edit, EM_SETUNDOLIMIT, 0, 0);
-        SendMessageA(edit, EM_AUTOURLDETECT, TRUE, 0);
-        ITextDocument* document = nullptr;
-        if (way == 5) {
-            SendMessageA(edit, EM_SETUNDOLIMIT, 1, 0);
-            IRichEditOle* ole = nullptr;
-            SendMessageA(edit, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-            if (ole) {
-                const IID textDocument = {0x8cc497c0, 0xa1df, 0x11ce, {0x80, 0x98, 0x00, 0xaa, 0x00, 0x47, 0xbe, 0x5d}};
-                ole->QueryInterface(textDocument, reinterpret_cast<void**>(&document));
-                ole->Release();
-            }
-            long count = 0;
-            std::printf("document %p suspend %lx\n", static_cast<void*>(document),
-                        document ? static_cast<unsigned long>(document->Undo(tomSuspend, &count)) : 0ul);
-            SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
-            if (document) {
-                document->Undo(tomResume, &count);
-                document->Release();
-            }
-        } else if (way == 4) {
-        } else if (way == 1) {
-            SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
-        } else if (way == 2) {
-            CHARFORMAT2A format{};
-            format.cbSize = sizeof format;
-            SendMessageA(edit, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
-            SendMessageA(edit, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
-        } else if (way == 3) {
-            Select(edit, 10, 22);
-            SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(" http://exam"));
-            CaretToEnd(edit);
-        }
-        SendMessageA(edit, EM_AUTOURLDETECT, FALSE, 0);
-        std::printf("limit back %d\n", (int)SendMessageA(edit, EM_SETUNDOLIMIT, 1, 0));
-        std::printf("after: link %d, before %d, blank %d, can undo %d\n", IsLink(edit, 12, 14), IsLink(edit, 0, 4),
-                    IsLink(edit, 30, 31), (int)SendMessageA(edit, EM_CANUNDO, 0, 0));
-        CaretToEnd(edit);
-        Undo(edit, closeGroup);
-    } else if (name == "detect-check") {
+    if (name == "detect-check") {
         bare.StreamIn("see http://example.com/abc now");
         std::printf("link: address %d, before %d\n", IsLink(edit, 6, 8), IsLink(edit, 0, 2));
         SendMessageA(edit, EM_AUTOURLDETECT, FALSE, 0);
         std::printf("detection off: address %d\n", IsLink(edit, 6, 8));
-        MarkLink(edit, 0, 2, 0);
-        std::printf("marked: before %d\n", IsLink(edit, 0, 2));
         Select(edit, 0, 2);
         CHARFORMAT2A format{};
         format.cbSize = sizeof format;
@@ -237,27 +151,6 @@ void RunCase(const std::string& name, bool detect, bool closeGroup)
         format.dwEffects = CFE_LINK;
         const auto r = SendMessageA(edit, EM_SETCHARFORMAT, SCF_SELECTION | SCF_WORD, reinterpret_cast<LPARAM>(&format));
         std::printf("word marked %d: before %d\n", static_cast<int>(r), IsLink(edit, 0, 2));
-    } else if (name.rfind("own", 0) == 0) {
-        // own-0, own-none: marks the typed address a link itself, with the undo limit 0 or as it is
-        const int limitWhile = name == "own-0" || name == "ownchar-0" ? 0 : -1;
-        bare.StreamIn("Some text");
-        CaretToEnd(edit);
-        const std::string typed = " http://example.com/x ";
-        for (std::size_t i = 0; i < typed.size(); ++i) {
-            Type(edit, typed.substr(i, 1));
-            if (name.rfind("ownchar", 0) == 0 && i >= 11)
-                MarkLink(edit, 10, 10 + static_cast<int>(std::min<std::size_t>(i, 20)), limitWhile);
-        }
-        if (name.rfind("ownchar", 0) != 0)
-            MarkLink(edit, 10, 30, limitWhile);
-        std::printf("link: address %d, text before %d, blank after %d\n", IsLink(edit, 12, 14), IsLink(edit, 0, 4),
-                    IsLink(edit, 30, 31));
-        CaretToEnd(edit);
-        Type(edit, "ab");
-        std::printf("after typing ab: link %d\n", IsLink(edit, 31, 33));
-        CaretToEnd(edit);
-        std::printf("can undo %d\n", static_cast<int>(SendMessageA(edit, EM_CANUNDO, 0, 0)));
-        Undo(edit, closeGroup);
     } else if (name == "replacesel-undo" || name == "replacesel-lines-undo" || name == "replacesel-enter-undo") {
         bare.StreamIn("Some text");
         CaretToEnd(edit);
@@ -272,8 +165,6 @@ void RunCase(const std::string& name, bool detect, bool closeGroup)
         Undo(edit, closeGroup);
     } else if (name.rfind("ctrlright", 0) == 0) {
         bare.StreamIn(name == "ctrlright-short" ? "abc defghijklmnopq" : "abc defgh\r\nijk");
-        if (std::getenv("LINKS_BREAKPROC"))
-            SendMessageA(edit, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&WordBreak));
         Select(edit, 6, 6);
         BYTE keys[256] = {};
         GetKeyboardState(keys);
@@ -371,16 +262,26 @@ void RunCase(const std::string& name, bool detect, bool closeGroup)
 }
 
 // Runs one case in a child process and says how that process ended.
-std::string Outcome(const std::string& name, bool detect, bool closeGroup)
+std::string Outcome(const std::string& name, bool detect, bool closeGroup, const char* mode = "0")
 {
+    SetEnvironmentVariableA("LINKS_MODE", mode);
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string command = std::string("\"") + self + "\" " + name + (detect ? " detect" : " nodetect") +
                           (closeGroup ? " close" : " open");
+    // What the child prints would break up the table.
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE nothing = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = nothing;
+    startup.hStdError = nothing;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    const BOOL started =
+        CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(nothing);
+    if (!started)
         return "cannot start";
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
@@ -402,10 +303,12 @@ int main(int argc, char** argv)
         return 0;
     }
     std::printf("Bare rich edit control, plain text, one undo step:\n");
-    std::printf("  %-52s %-18s %-18s %s\n", "case", "detection on", "on, group closed", "detection off");
+    std::printf("  %-52s %-18s %-18s %-18s %s\n", "case", "detection on", "on, group closed", "detection off",
+                "off, marked after");
     for (const Case& c : Cases) {
-        std::printf("  %-52s %-18s %-18s %s\n", c.what, Outcome(c.name, true, false).c_str(),
-                    Outcome(c.name, true, true).c_str(), Outcome(c.name, false, false).c_str());
+        std::printf("  %-52s %-18s %-18s %-18s %s\n", c.what, Outcome(c.name, true, false).c_str(),
+                    Outcome(c.name, true, true).c_str(), Outcome(c.name, false, false).c_str(),
+                    Outcome(c.name, false, false, "3").c_str());
         std::fflush(stdout);
     }
     return 0;
