@@ -5,7 +5,9 @@
 // process; the table says how each ended, with the control's own URL
 // detection and without it, and with the undo group closed before Undo.
 //   richedit_links_bench            every case, one line each
-//   richedit_links_bench CASE ...   one case in this process (the child)
+//   richedit_links_bench CASE ...   one case in this process (the child);
+//   also ctrlright-short and ctrlright-line, Ctrl+Right three times from
+//   inside a line's last word (LINKS_KEY=L, D, B: Ctrl+Left, Delete, Back)
 
 #include "BenchBareRichEdit.h"
 
@@ -32,7 +34,6 @@ const std::vector<Case> Cases = {
     {"enter-loaded-undo", "Enter typed inside a loaded address, Undo"},
     {"pagelink-enter-undo", "Enter typed inside a loaded file:: link, Undo"},
     {"replacesel-undo", "an address put in by EM_REPLACESEL, Undo"},
-    {"ctrlright-short", "Ctrl+Right three times inside the text's last word"},
     {"long-2000", "letter typed over a selected 2,000-letter word"},
     {"long-10000", "letter typed over a selected 10,000-letter word"},
     {"long-10000-part", "letter typed over part of a 10,000-letter word"},
