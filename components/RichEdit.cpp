@@ -90,7 +90,8 @@ TQCustomRichEdit::TQCustomRichEdit(TComponent* owner, TControl* parent)
     SetMaxLength(maxLength_);
     SetWordSelection(wordSelection_);
     if (RichEditVersion >= 2) {
-        SendMessageA(window, EM_AUTOURLDETECT, autoURLDetect_, 0);
+        // Switched on only for loads (RichEditLinks.cpp).
+        SendMessageA(window, EM_AUTOURLDETECT, FALSE, 0);
         undoLimit_ = static_cast<int>(SendMessageA(window, EM_SETUNDOLIMIT, undoLimit_, 0));
         UpdateTextMode();
         SendMessageA(window, EM_SETLANGOPTIONS, 0, IMF_AUTOFONT);
@@ -131,13 +132,33 @@ LRESULT TQCustomRichEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         if (std::exchange(linkFollowedByClick_, false))
             return 0;
+        if (SelectParagraphEndWord(lParam)) {
+            HandleMouse(message, wParam, lParam);
+            return 0;
+        }
         return TControl::WndProc(message, wParam, lParam);
     case WM_PASTE:
         if (!plainText_)
-            return DefaultHandler(message, wParam, lParam);
+            return EditThenRefreshLinks(message, wParam, lParam);
         PastePlainText();
         return 0;
+    case WM_CUT:
+    case WM_CLEAR:
+        return EditThenRefreshLinks(message, wParam, lParam);
+    case WM_CHAR: {
+        const LRESULT result = TControl::WndProc(message, wParam, lParam);
+        if (EndsLinkBoundary(wParam))
+            RefreshLinksAtCaret();
+        return result;
+    }
     case WM_KEYDOWN:
+        if (IsUndoKey(wParam)) {
+            Undo();
+            return 0;
+        }
+        if (wParam == VK_RIGHT && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+            MoveWordRightInParagraphEndWord(GetKeyState(VK_SHIFT) < 0))
+            return 0;
         if (plainText_ && IsPasteKey(wParam)) {
             WORD key = static_cast<WORD>(wParam);
             if (OnKeyDown)
@@ -148,13 +169,18 @@ LRESULT TQCustomRichEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (plainText_ && wParam == VK_RETURN && (KeyboardShiftState() & ssShift))
             return BreakLineInPlainText(static_cast<WORD>(wParam));
+        if (wParam == VK_RETURN || wParam == VK_DELETE || wParam == VK_BACK)
+            return EditThenRefreshLinks(message, wParam, lParam);
         return TControl::WndProc(message, wParam, lParam);
     case WM_GETDLGCODE:
         return DialogCode(wParam, reinterpret_cast<const MSG*>(lParam));
     case EM_UNDO:
     case WM_UNDO:
-        if (!lastReplacement_)
-            return DefaultHandler(message, wParam, lParam);
+        if (!lastReplacement_) {
+            const bool could = DefaultHandler(EM_CANUNDO, 0, 0) != 0;
+            UndoEdit();
+            return could;
+        }
         TakeBackReplacement();
         return TRUE;
     case EM_CANUNDO:
@@ -162,13 +188,16 @@ LRESULT TQCustomRichEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
     case EM_SETTEXTEX:
     case EM_STREAMIN:
+        ForgetReplacementUnlessOwn();
+        return LoadMarkingLinks(message, wParam, lParam);
     case EM_EMPTYUNDOBUFFER:
         ForgetReplacementUnlessOwn();
+        linkRefreshOnTop_ = false;
         return DefaultHandler(message, wParam, lParam);
     case EM_REPLACESEL: {
         ForgetReplacementUnlessOwn();
         if (lineListEditing_)
-            return DefaultHandler(message, wParam, lParam);
+            return LoadMarkingLinks(message, wParam, lParam);
         const CHARRANGE before = GetSelection();
         if (undoLimit_ > 1 && RichEditVersion >= 2)
             wParam = TRUE;
@@ -178,11 +207,13 @@ LRESULT TQCustomRichEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
             broken = BreakLongLines(reinterpret_cast<const char*>(lParam));
             lParam = reinterpret_cast<LPARAM>(broken.c_str());
         }
-        const LRESULT result = DefaultHandler(message, wParam, lParam);
+        const LRESULT result = LoadMarkingLinks(message, wParam, lParam);
         // The inserted text ends at the caret: its byte length would count CR
         // LF as two where the control stores one character per break.
         const CHARRANGE after = GetSelection();
         SetSelection(std::min(before.cpMin, before.cpMax), after.cpMax, true);
+        if (wParam)
+            RefreshLinksAtCaret();
         return result;
     }
     default:
@@ -196,8 +227,10 @@ LRESULT TQCustomRichEdit::BreakLineInPlainText(WORD key)
     // text cannot hold: the page got a blank instead of a new line.
     if (OnKeyDown)
         OnKeyDown(key, KeyboardShiftState());
-    if (key != 0 && !ReadOnly())
+    if (key != 0 && !ReadOnly()) {
         DefaultHandler(EM_REPLACESEL, undoLimit_ > 1, reinterpret_cast<LPARAM>("\r"));
+        RefreshLinksAtCaret();
+    }
     return 0;
 }
 
@@ -219,11 +252,25 @@ LRESULT TQCustomRichEdit::DialogCode(WPARAM wParam, const MSG* message)
     return code;
 }
 
+LRESULT TQCustomRichEdit::EditThenRefreshLinks(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = TControl::WndProc(message, wParam, lParam);
+    RefreshLinksAtCaret();
+    return result;
+}
+
+bool TQCustomRichEdit::IsUndoKey(WPARAM key)
+{
+    // The control undoes Ctrl+Z itself, past what Undo here knows of.
+    return key == 'Z' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+
 bool TQCustomRichEdit::HandleCommand(WORD code)
 {
     if (code == EN_CHANGE) {
         // Any other edit is what Undo takes back now.
         ForgetReplacementUnlessOwn();
+        linkRefreshOnTop_ = false;
         Changed();
         return true;
     }
@@ -477,7 +524,7 @@ void TQCustomRichEdit::RecreateWindow()
                  font ? static_cast<WPARAM>(font) : reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     SendMessageA(window, EM_EXLIMITTEXT, 0, maxLength_ > 0 ? maxLength_ : 0xFFFFFF);
     if (RichEditVersion >= 2) {
-        SendMessageA(window, EM_AUTOURLDETECT, autoURLDetect_, 0);
+        SendMessageA(window, EM_AUTOURLDETECT, FALSE, 0);
         SendMessageA(window, EM_SETLANGOPTIONS, 0, langOptions);
         if (zoomNumerator > 0 && zoomDenominator > 0)
             SendMessageA(window, EM_SETZOOM, zoomNumerator, zoomDenominator);
@@ -551,19 +598,10 @@ void TQCustomRichEdit::SetHideSelection(bool hide)
     SendMessageA(Handle(), EM_SETOPTIONS, hide ? ECOOP_AND : ECOOP_OR, hide ? ~ECO_NOHIDESEL : ECO_NOHIDESEL);
 }
 
-bool TQCustomRichEdit::AutoURLDetect() const
-{
-    if (RichEditVersion < 2)
-        return autoURLDetect_;
-    return SendMessageA(Handle(), EM_GETAUTOURLDETECT, 0, 0) != 0;
-}
+// The control's own detection stays off between loads (RichEditLinks.cpp).
+bool TQCustomRichEdit::AutoURLDetect() const { return autoURLDetect_; }
 
-void TQCustomRichEdit::SetAutoURLDetect(bool detect)
-{
-    autoURLDetect_ = detect;
-    if (RichEditVersion >= 2)
-        SendMessageA(Handle(), EM_AUTOURLDETECT, detect, 0);
-}
+void TQCustomRichEdit::SetAutoURLDetect(bool detect) { autoURLDetect_ = detect; }
 
 bool TQCustomRichEdit::WordSelection() const
 {

@@ -279,6 +279,9 @@ protected:
     void PastePlainText();
     // The keys with which the control pastes by itself: Ctrl+V, Shift+Ins.
     static bool IsPasteKey(WPARAM key);
+    static bool IsUndoKey(WPARAM key);
+    // Passes an edit on, then marks the links around the caret.
+    LRESULT EditThenRefreshLinks(UINT message, WPARAM wParam, LPARAM lParam);
 
     virtual void SelectionChange();
     virtual void URLClick(const std::string& text, TMouseButton button);
@@ -323,6 +326,33 @@ private:
     LRESULT DialogCode(WPARAM wParam, const MSG* message);
     LRESULT BreakLineInPlainText(WORD key);
     void HandleLink(const ENLINK& link);
+    // Web addresses as links (RichEditLinks.cpp). The control's own
+    // detection is off while it handles what the person does.
+    void SetControlDetection(bool on);
+    // Loads and replacements that leave nothing to undo, with the links in
+    // them marked.
+    LRESULT LoadMarkingLinks(UINT message, WPARAM wParam, LPARAM lParam);
+    // Whether the word before the caret or the one from it on may be an address.
+    bool NearAddress(int caret) const;
+    // Marks the links around the caret after an edit beside an address, as a
+    // step of undo that UndoEdit takes back with the edit.
+    void RefreshLinksAtCaret();
+    void UndoEdit();
+    // Characters after which a link may end or change.
+    static bool EndsLinkBoundary(WPARAM character);
+    // Words that end their paragraph, which the control's word moves get
+    // wrong (RichEditWords.cpp). The end of the word from position on, with
+    // the blanks after it, when they end its paragraph, else -1; the start of
+    // the word at position.
+    int WordEndingParagraph(int position) const;
+    int WordStart(int position) const;
+    // The first position from position on whose character skipped refuses.
+    int SkipForward(int position, bool (*skipped)(char)) const;
+    // A double-click on such a word selects it here. Returns whether it did.
+    bool SelectParagraphEndWord(LPARAM point);
+    // Ctrl+Right (with Shift: extending) inside such a word goes to its end
+    // here. Returns whether it did.
+    bool MoveWordRightInParagraphEndWord(bool extend);
     // Emptying the control takes time growing with the square of its line
     // count under Wine (seconds for a long page), destroying it does not:
     // before the whole text is replaced, a control holding much text is
@@ -386,6 +416,9 @@ private:
     // While ReplaceSelectionUndoably or its Undo change the text, which
     // keeps lastReplacement_.
     bool replacingOwnText_ = false;
+    // The last change to the control marked links after an edit: Undo
+    // takes the marking back with the edit.
+    bool linkRefreshOnTop_ = false;
     CHARRANGE linkClickRange_{-1, -1};
     TMouseButton linkClickButton_ = TMouseButton::mbLeft;
     // Set by a left click that followed a link: the double-click that click

@@ -80,7 +80,7 @@ void TQCustomRichEdit::TakeBackReplacement()
         const int insertedEnd = last.start + last.insertedLength;
         PutWholeText(GetTextRange(0, last.start) + last.replaced + GetTextRange(insertedEnd, -1));
     } else {
-        DefaultHandler(EM_UNDO, 0, 0);
+        UndoEdit();
     }
     SetSelection(last.start, last.start + last.replacedLength, false);
     ScrollToTop(topCharacter);

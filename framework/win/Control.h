@@ -115,10 +115,11 @@ protected:
     // out of the handle table) but not destroyed, so the caller can move the
     // focus and the z-order first. Returns the old window.
     HWND ReplaceHandle(HWND window);
+    // Fires the mouse events of a mouse message; true when a handler took it.
+    bool HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     static LRESULT CALLBACK StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    bool HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
     bool HandleKey(UINT message, WPARAM wParam);
     LRESULT ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     void AddChild(TControl* child);
