@@ -61,6 +61,13 @@ void TMain::RichEditChange()
 {
     if (EditorLoading)
         return;
+    // The start of a page too large for the editor changes only when a
+    // command writes into it anyway, and then the control marks itself
+    // changed. A paste refused there (a command's update bracket reports a
+    // change whatever happened) is no edit: taken for one, it had leaving the
+    // page ask a question that swallowed the next click and keys.
+    if (RichEdit->TextCut() && !RichEdit->Modified())
+        return;
     // The text belongs to the page the editor shows, which is the selected
     // one except while the selection has moved on its own.
     EditorPage = LastShownPage ? LastShownPage : Tree->Selected();
