@@ -379,12 +379,14 @@ TEST_F(LongPageText, APageTooLargeForTheEditorShowsItsStartReadOnlyAndIsSavedWho
     boxes.Answer(IDOK);
     Select(Page("Long"));
     // What a command writes into the editor anyway (a date, a symbol) is
-    // not kept, and the person is told when the page is left.
+    // not kept, and the person is told as it is written: told when the page
+    // is left, the message would take the click and keys meant for the next.
     Editor().SetFocus();
-    Editor().SetSelText("2026");
     boxes.Answer(IDOK);
-    Select(Page("Short"));
+    Editor().SetSelText("2026");
+    EXPECT_EQ(8u, boxes.Texts().size());
     EXPECT_EQ(PageShownInPartText, boxes.Texts().back());
+    Select(Page("Short"));
     Main->mSaveClick(nullptr);
     EXPECT_EQ(8u, boxes.Texts().size());
     EXPECT_EQ(0, OutlineProperties.FileChanged);
