@@ -61,6 +61,19 @@ void TMain::RichEditChange()
 {
     if (EditorLoading)
         return;
+    // The start of a page too large for the editor changes only when a
+    // command writes into it anyway, and then the control marks itself
+    // changed; a paste refused there (a command's update bracket reports a
+    // change whatever happened) is no edit. The person is told as the command
+    // runs: told when the page is left, the message came up under the click
+    // that left it and took the next click and keys meant for the next page.
+    if (RichEdit->TextCut()) {
+        if (RichEdit->Modified()) {
+            RichEdit->SetModified(false);
+            ShowInfoMessage(PageShownInPartText);
+        }
+        return;
+    }
     // The text belongs to the page the editor shows, which is the selected
     // one except while the selection has moved on its own.
     EditorPage = LastShownPage ? LastShownPage : Tree->Selected();
@@ -85,11 +98,9 @@ void TMain::RichEditExit()
 void TMain::StoreEditorText(PageData& page)
 {
     // The editor holds only the start of a page too large for it: the page
-    // keeps its own text, and a command that changed the start anyway is
-    // told it did not take.
+    // keeps its own text. A command that changed the start anyway was told
+    // so as it wrote (RichEditChange).
     if (RichEdit->TextCut()) {
-        if (RichEdit->Modified())
-            ShowInfoMessage(PageShownInPartText);
         RichEdit->SetModified(false);
         return;
     }

@@ -12,6 +12,7 @@
 #include "LongLines.h"
 #include "ModelessWindows.h"
 #include "OpenOutline.h"
+#include "PressKey.h"
 #include "RichEditMemory.h"
 #include "PageTreeTest.h"
 #include "SaveCopy.h"
@@ -19,6 +20,7 @@
 #include "ScriptedFileDialogs.h"
 #include "ScriptedMessageBoxes.h"
 #include "Streams.h"
+#include "TreeMouse.h"
 
 #include <functional>
 #include <string>
@@ -126,6 +128,34 @@ protected:
         ScriptedFileDialogs dialogs;
         dialogs.Choose(path);
         Main->mFileClick(nullptr);
+    }
+    // Base64 costs the control several times what prose does; the budget is
+    // made small (AllowAThirdOf) so that a page of some kilobytes stands for
+    // one of megabytes.
+    static std::string Base64Lines()
+    {
+        std::string text;
+        unsigned seed = 11;
+        for (int line = 0; line < 40; ++line) {
+            for (int i = 0; i < 3000; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                text += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(seed >> 16) % 64];
+            }
+            text += "\n";
+        }
+        return text;
+    }
+    static void AllowAThirdOf(const std::string& text)
+    {
+        for (TQRichEdit* control : {Main->RichEdit.get(), Main->Rich.get()})
+            control->SetMemoryBudget(RichEditHeldBytes(text) / 3);
+    }
+    // A click near the editor's top left corner, through the message loop.
+    void ClickIntoEditor()
+    {
+        PostMessageA(Editor().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        PostMessageA(Editor().Handle(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        Application.ProcessMessages();
     }
     // The body of the page titled title as the file on disk holds it.
     static std::string StoredBody(const std::string& path, const std::string& title)
@@ -306,20 +336,9 @@ TEST_F(LongPageText, APageOnlyShownIsSavedByteForByteAndAnEditedOneAsShown)
 
 TEST_F(LongPageText, APageTooLargeForTheEditorShowsItsStartReadOnlyAndIsSavedWhole)
 {
-    // Base64 costs the control several times what prose does; the budget is
-    // made small so that a page of some kilobytes stands for one of megabytes.
-    std::string text;
-    unsigned seed = 11;
-    for (int line = 0; line < 40; ++line) {
-        for (int i = 0; i < 3000; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            text += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(seed >> 16) % 64];
-        }
-        text += "\n";
-    }
+    const std::string text = Base64Lines();
     const std::string path = OpenOutlineWith(text);
-    for (TQRichEdit* control : {Main->RichEdit.get(), Main->Rich.get()})
-        control->SetMemoryBudget(RichEditHeldBytes(text) / 3);
+    AllowAThirdOf(text);
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDOK);
     Show(Page("Long"));
@@ -360,15 +379,73 @@ TEST_F(LongPageText, APageTooLargeForTheEditorShowsItsStartReadOnlyAndIsSavedWho
     boxes.Answer(IDOK);
     Select(Page("Long"));
     // What a command writes into the editor anyway (a date, a symbol) is
-    // not kept, and the person is told when the page is left.
+    // not kept, and the person is told as it is written: told when the page
+    // is left, the message would take the click and keys meant for the next.
     Editor().SetFocus();
-    Editor().SetSelText("2026");
     boxes.Answer(IDOK);
-    Select(Page("Short"));
+    Editor().SetSelText("2026");
+    EXPECT_EQ(8u, boxes.Texts().size());
     EXPECT_EQ(PageShownInPartText, boxes.Texts().back());
+    Select(Page("Short"));
     Main->mSaveClick(nullptr);
     EXPECT_EQ(8u, boxes.Texts().size());
     EXPECT_EQ(0, OutlineProperties.FileChanged);
     EXPECT_TRUE(StoredBody(path, "Long") == text);
     EXPECT_EQ("Typed A short page.", StoredBody(path, "Short"));
+}
+
+TEST_F(LongPageText, TypingOnAnotherPageAfterPastingIntoATooLargePageIsKept)
+{
+    // Text given to the editor where none can go in: pasted (the clipboard
+    // empty or not) or inserted from a file into the large page's start, and
+    // more than fits pasted or inserted into a short page. Only what was
+    // refused as too large, or a file put over the start, is told.
+    const std::string text = Base64Lines();
+    struct Case {
+        const char* name;
+        bool onShortPage;
+        bool fromFile;
+        std::string given;
+    };
+    for (const Case& given : {Case{"empty clipboard", false, false, ""}, Case{"words", false, false, "Pasted words"},
+                              Case{"file", false, true, "Inserted words"}, Case{"too much", true, false, text},
+                              Case{"too large a file", true, true, text}}) {
+        SCOPED_TRACE(given.name);
+        const std::string path = OpenOutlineWith(text);
+        AllowAThirdOf(text);
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDOK);
+        Show(Page("Long"));
+        ASSERT_EQ(1u, boxes.Texts().size());
+        if (given.onShortPage)
+            PostClick(Tree(), LabelOf(Page("Short")));
+        ClickIntoEditor();
+        const bool told = given.onShortPage || given.fromFile;
+        if (told)
+            boxes.Answer(IDOK);
+        if (given.fromFile) {
+            InsertFile(Write("Given.txt", given.given));
+        } else {
+            SetClipboardText(given.given);
+            PressKey(Editor().Handle(), 'V', ssCtrl);
+        }
+        EXPECT_EQ(told ? 2u : 1u, boxes.Texts().size());
+
+        // Another page clicked and typed into as a person does: no question
+        // comes between, and the editor takes the keys.
+        if (given.onShortPage) {
+            boxes.Answer(IDOK);
+            PostClick(Tree(), LabelOf(Page("Long")));
+        }
+        PostClick(Tree(), LabelOf(Page("Short")));
+        ClickIntoEditor();
+        Editor().SetSelection(0, 0, false);
+        PostKeyDowns(Editor().Handle(), "hello ");
+        Application.ProcessMessages();
+        EXPECT_EQ(Editor().Handle(), GetFocus());
+        Main->mSaveClick(nullptr);
+        EXPECT_EQ("hello A short page.", StoredBody(path, "Short"));
+        EXPECT_TRUE(StoredBody(path, "Long") == text);
+        EXPECT_EQ(given.onShortPage ? 3u : told ? 2u : 1u, boxes.Texts().size());
+    }
 }
