@@ -75,6 +75,9 @@ void TApplication::WatchSystemDialogs()
     if (!systemDialogHook_)
         systemDialogHook_.reset(SetWindowsHookExA(WH_CBT, &TApplication::SystemDialogHook, nullptr,
                                                   GetCurrentThreadId()));
+    if (!takenMessageHook_)
+        takenMessageHook_.reset(SetWindowsHookExA(WH_GETMESSAGE, &TApplication::TakenMessageHook, nullptr,
+                                                  GetCurrentThreadId()));
 }
 
 LRESULT CALLBACK TApplication::SystemDialogHook(int code, WPARAM wParam, LPARAM lParam)
@@ -84,10 +87,49 @@ LRESULT CALLBACK TApplication::SystemDialogHook(int code, WPARAM wParam, LPARAM 
     // before that.
     if (code == HCBT_CREATEWND && !applicationGone) {
         const auto* creation = reinterpret_cast<const CBT_CREATEWNDA*>(lParam)->lpcs;
-        if (!(creation->style & WS_CHILD) && IsSystemDialog(reinterpret_cast<HWND>(wParam)))
+        if (!(creation->style & WS_CHILD) && IsSystemDialog(reinterpret_cast<HWND>(wParam))) {
             Application.DropKeysTypedAhead();
+            Application.questionComing_ = reinterpret_cast<HWND>(wParam);
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK TApplication::TakenMessageHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && (wParam & PM_REMOVE) && !applicationGone)
+        Application.QuestionMessageTaken(*reinterpret_cast<MSG*>(lParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void TApplication::QuestionMessageTaken(MSG& message)
+{
+    if (questionComing_ && IsWindowVisible(questionComing_)) {
+        // The first message after it showed itself: drawn now, it is what
+        // the person sees from here on.
+        const HWND question = std::exchange(questionComing_, nullptr);
+        UpdateWindow(question);
+        DropKeysTypedAhead(question);
+    }
+    if (InRange(message.message, KeyMessages) && TypedBeforeQuestion(message))
+        message.message = WM_NULL;
+}
+
+bool TApplication::TypedBeforeQuestion(const MSG& key)
+{
+    if (questionComing_) {
+        if (IsWindow(questionComing_))
+            return true;
+        questionComing_ = nullptr;
+    }
+    if (!questionShown_)
+        return false;
+    if (IsWindow(questionShown_) && static_cast<LONG>(key.time - (questionShownAt_ + reactionTime_)) < 0)
+        return true;
+    // The display hands keys over in the order pressed: once one typed after
+    // the question came, none typed before it can follow.
+    questionShown_ = nullptr;
+    return false;
 }
 
 void TApplication::SetHint(const std::string& hint)
@@ -280,7 +322,7 @@ void TApplication::ReleaseInput()
         heldPostedKeys_.push_back(key);
 }
 
-void TApplication::DropKeysTypedAhead()
+void TApplication::DropKeysTypedAhead(HWND question)
 {
     // Every key the hold kept was pressed before now.
     heldPostedKeys_.clear();
@@ -291,6 +333,10 @@ void TApplication::DropKeysTypedAhead()
     // later than now (it cannot be yet, but a slow caller may come late) ends
     // the drop only after the posted ones: none is taken out of order.
     const DWORD shownAt = GetTickCount();
+    if (question) {
+        questionShown_ = question;
+        questionShownAt_ = shownAt;
+    }
     MSG key{};
     while (PeekMessageA(&key, nullptr, KeyMessages.first, KeyMessages.last, PM_NOREMOVE) &&
            static_cast<LONG>(key.time - shownAt) <= 0)

@@ -106,8 +106,18 @@ public:
     // program (typed ahead, or during the work before it) were meant for
     // what the person saw then, not for this, and the destructive answer is
     // often the default one. They are dropped; keys pressed from now on are
-    // kept. Message boxes, modal forms and the system dialogs all call it.
-    void DropKeysTypedAhead();
+    // kept. Message boxes, modal forms and the system dialogs all call it,
+    // once the question is drawn: a person cannot answer what they do not
+    // see. A key typed before that which reaches the program only later
+    // (after the drop, or within the reaction time below) is dropped when it
+    // is taken, for as long as the question given is up.
+    void DropKeysTypedAhead(HWND question = nullptr);
+    // Nobody answers a question sooner than this after it shows: the keys
+    // pressed before were on their way already (a Delete and the Enter
+    // after it, say, where the box comes up between the two).
+    static constexpr DWORD PersonReactionTime = 100;
+    void SetReactionTime(DWORD milliseconds) { reactionTime_ = milliseconds; }
+    DWORD ReactionTime() const { return reactionTime_; }
     // Whether a key typed so far still waits for the program.
     bool KeysWaiting() const;
 
@@ -157,7 +167,12 @@ private:
     // overwrite question of a file dialog, say); a hook catches them as they
     // are made and drops the keys typed before them too.
     static LRESULT CALLBACK SystemDialogHook(int code, WPARAM wParam, LPARAM lParam);
+    // Sees every message taken out of the queue, in the system's modal loops
+    // too, and turns a key typed before the question showed into none.
+    static LRESULT CALLBACK TakenMessageHook(int code, WPARAM wParam, LPARAM lParam);
     void WatchSystemDialogs();
+    void QuestionMessageTaken(MSG& message);
+    bool TypedBeforeQuestion(const MSG& key);
 
     std::string title_;
     std::string helpFile_;
@@ -184,6 +199,14 @@ private:
         void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
     };
     std::unique_ptr<std::remove_pointer_t<HHOOK>, HookRelease> systemDialogHook_;
+    std::unique_ptr<std::remove_pointer_t<HHOOK>, HookRelease> takenMessageHook_;
+    // A system dialog made but not yet shown: it shows itself once its
+    // queue is empty, and every key taken before that was typed ahead of it.
+    HWND questionComing_ = nullptr;
+    // The question up and the moment it was drawn.
+    HWND questionShown_ = nullptr;
+    DWORD questionShownAt_ = 0;
+    DWORD reactionTime_ = PersonReactionTime;
 };
 
 extern TApplication Application;

@@ -853,7 +853,10 @@ int TForm::ShowModal()
     ModalResult = mrNone;
     Application.ModalStarted(this);
     Show();
-    Application.DropKeysTypedAhead();
+    // Drawn before the keys typed ahead of it go: a key pressed while it was
+    // still being drawn was not meant for it either.
+    UpdateWindow(Handle());
+    Application.DropKeysTypedAhead(Handle());
     if (ModalShownHook)
         ModalShownHook(*this);
 

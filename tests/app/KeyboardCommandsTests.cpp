@@ -440,3 +440,48 @@ TEST_F(KeyboardCommands, KeysTypedAheadOfAQuestionLeaveItUp)
     EXPECT_EQ(script.ShownWithKeysWaiting(), 0);
     EXPECT_EQ(Shape(), "A,B");
 }
+
+// Delete, then Enter from the keyboard while the program is idle: the Enter
+// reaches the program only once the question is up, but a person pressed it
+// before they could see the question, and it must not answer it.
+TEST_F(KeyboardCommands, EnterPressedAsTheQuestionComesUpLeavesItUp)
+{
+    struct Case {
+        const char* name;
+        // When Enter was pressed, from the moment the question showed.
+        LONG enterAt;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {"before it showed", -20, "A,B"},
+        {"as it showed", 0, "A,B"},
+        {"once the person saw it", LONG{TApplication::PersonReactionTime} + 50, "B"},
+    };
+    Application.SetReactionTime(TApplication::PersonReactionTime);
+    OptionSettings.DeleteConfirm = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build("A,B");
+        Select(N("A"));
+        Tree().SetFocus();
+        ModalScript script;
+        script.Then<TDelete>([&c](TDelete&) {
+            const DWORD shownAt = GetTickCount();
+            INPUT keys[4]{};
+            for (INPUT& key : keys)
+                key.type = INPUT_KEYBOARD;
+            keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+            keys[0].ki.time = keys[1].ki.time = shownAt + c.enterAt;
+            // Esc well after: it leaves the question if Enter did not.
+            keys[2].ki.wVk = keys[3].ki.wVk = VK_ESCAPE;
+            keys[2].ki.time = keys[3].ki.time = shownAt + c.enterAt + 500;
+            keys[1].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+            ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
+        });
+        PostMessageA(Tree().Handle(), WM_KEYDOWN, VK_DELETE, 1);
+        Application.ProcessMessages();
+        EXPECT_EQ(script.PendingSteps(), 0u);
+        EXPECT_EQ(Shape(), c.shape);
+    }
+    Application.SetReactionTime(0);
+}

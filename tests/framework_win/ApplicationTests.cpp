@@ -124,3 +124,39 @@ TEST(ApplicationSystemDialogs, OneThatShowsDropsTheKeysTypedBeforeIt)
     DestroyWindow(dialog);
     Application.ProcessMessages();
 }
+
+static int keysTaken = 0;
+static INT_PTR CALLBACK KeyCountingDialogProcedure(HWND, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_KEYDOWN)
+        ++keysTaken;
+    return FALSE;
+}
+
+// A system dialog shows itself only once its queue is empty: a key that
+// comes in between was pressed before anyone could see it.
+TEST(ApplicationSystemDialogs, OneMadeButNotYetShownTakesNoKey)
+{
+    Application.Initialize();
+    PlainForm form;
+    form.Show();
+    struct alignas(DWORD) {
+        DLGTEMPLATE dialog{WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 10, 10, 120, 40};
+        WORD menu = 0, windowClass = 0, title = 0;
+    } layout;
+    const HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &layout.dialog, form.Handle(),
+                                                   &KeyCountingDialogProcedure, 0);
+    ASSERT_TRUE(dialog);
+    keysTaken = 0;
+    PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0);
+    Application.ProcessMessages();
+    EXPECT_EQ(keysTaken, 0);
+
+    ShowWindow(dialog, SW_SHOW);
+    Application.ProcessMessages();
+    PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+    Application.ProcessMessages();
+    EXPECT_EQ(keysTaken, 1);
+    DestroyWindow(dialog);
+    Application.ProcessMessages();
+}

@@ -19,6 +19,15 @@ std::map<UINT_PTR, HWND>& Guarded()
     static std::map<UINT_PTR, HWND> guarded;
     return guarded;
 }
+
+// The keys a script sends to a question it has seen stand for a person's
+// answer, however soon after it showed they come.
+class ScriptsAnswerAtOnce : public ::testing::Environment {
+public:
+    void SetUp() override { Application.SetReactionTime(0); }
+};
+
+const auto* const scriptsAnswerAtOnce = ::testing::AddGlobalTestEnvironment(new ScriptsAnswerAtOnce);
 }
 
 std::string ReadableTypeName(const std::type_info& type)
