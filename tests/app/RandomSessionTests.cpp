@@ -8,6 +8,7 @@
 #include "Menus.h"
 #include "OutlineOnDiskTest.h"
 #include "PressKey.h"
+#include "ShellOpen.h"
 
 #include <cstdlib>
 #include <random>
@@ -30,6 +31,19 @@ std::string WithoutCarriageReturns(std::string text)
 class RandomSession : public OutlineOnDiskTest {
 protected:
     std::mt19937 random_;
+
+    // Links clicked in the session open nothing, but the targets handed to
+    // the shell are what Quillo would hand it.
+    void SetUp() override
+    {
+        OutlineOnDiskTest::SetUp();
+        SetShellOpenHandler([](const std::string&) { return true; });
+    }
+    void TearDown() override
+    {
+        SetShellOpenHandler(nullptr);
+        OutlineOnDiskTest::TearDown();
+    }
 
     int Below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
     HWND EditorWindow() { return Editor().Handle(); }
@@ -65,10 +79,15 @@ protected:
     {
         RECT client{};
         GetClientRect(EditorWindow(), &client);
-        const LPARAM at = MAKELPARAM(Below(std::max<int>(1, client.right)), Below(std::max<int>(1, client.bottom)));
+        const int x = Below(std::max<int>(1, client.right));
+        const int y = Below(std::max<int>(1, client.bottom));
+        const LPARAM at = MAKELPARAM(x, y);
         PostMessageA(EditorWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageA(EditorWindow(), WM_LBUTTONUP, 0, at);
-        if (Below(2)) {
+        const bool twice = Below(2) != 0;
+        if (std::getenv("QUILLO_SESSION_TRACE"))
+            std::fprintf(stderr, "  %s at %d,%d\n", twice ? "double-click" : "click", x, y);
+        if (twice) {
             PostMessageA(EditorWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
             PostMessageA(EditorWindow(), WM_LBUTTONUP, 0, at);
         }
@@ -155,6 +174,7 @@ TEST_F(RandomSession, NeverEndsQuilloAndEverySaveReadsBack)
             const CHARRANGE selection = Editor().GetSelection();
             std::fprintf(stderr, "event %lu kind %d: %d characters, selection %ld-%ld\n", event, kind,
                          Editor().TextLength(), static_cast<long>(selection.cpMin), static_cast<long>(selection.cpMax));
+            std::fprintf(stderr, "  text %.80s\n", Editor().GetTextRange(0, 80).c_str());
         }
         if (kind < 15)
             FocusEditor();
