@@ -34,13 +34,24 @@ protected:
 
     // Links clicked in the session open nothing, but the targets handed to
     // the shell are what Quillo would hand it.
+    // A clicked page link that names no page is told with a box, which a
+    // person closes; any other box fails the session at its end.
+    std::vector<std::string> boxTexts_;
+    MessageBoxHandler boxesBefore_;
+
     void SetUp() override
     {
         OutlineOnDiskTest::SetUp();
         SetShellOpenHandler([](const std::string&) { return true; });
+        boxesBefore_ = Application.GetMessageBoxHandler();
+        Application.SetMessageBoxHandler([this](const MessageBoxRequest& request) {
+            boxTexts_.push_back(request.text);
+            return IDOK;
+        });
     }
     void TearDown() override
     {
+        Application.SetMessageBoxHandler(boxesBefore_);
         SetShellOpenHandler(nullptr);
         OutlineOnDiskTest::TearDown();
     }
@@ -210,6 +221,8 @@ TEST_F(RandomSession, NeverEndsQuilloAndEverySaveReadsBack)
     FocusEditor();
     Command("mSave");
     ExpectSavedAsShown(path);
+    for (const std::string& text : boxTexts_)
+        EXPECT_EQ(text, "Cannot resolve link!\nPage moved or deleted?");
     std::printf("random session: seed %lu, %lu events, %d saves, %d pages\n", seed, events, saves + 1,
                 Tree().Items().Count());
 }
