@@ -32,8 +32,6 @@ class RandomSession : public OutlineOnDiskTest {
 protected:
     std::mt19937 random_;
 
-    // Links clicked in the session open nothing, but the targets handed to
-    // the shell are what Quillo would hand it.
     // A clicked page link that names no page is told with a box, which a
     // person closes; any other box fails the session at its end.
     std::vector<std::string> boxTexts_;
@@ -42,6 +40,7 @@ protected:
     void SetUp() override
     {
         OutlineOnDiskTest::SetUp();
+        // Links clicked in the session open nothing outside it.
         SetShellOpenHandler([](const std::string&) { return true; });
         boxesBefore_ = Application.GetMessageBoxHandler();
         Application.SetMessageBoxHandler([this](const MessageBoxRequest& request) {
