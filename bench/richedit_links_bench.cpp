@@ -45,6 +45,7 @@ const std::vector<Case> Cases = {
     {"dblclick-short", "double-click on the last of two words, letter"},
     {"dblclick-tailed", "double-click on a word a blank and a word follow"},
     {"dblclick-words", "click, double-click in a line of short words, letter"},
+    {"linkclick-1000", "click on 1,000 letters put over a link (the link's)"},
 };
 
 int Mode = 0;
@@ -236,6 +237,24 @@ void RunCase(const std::string& name, bool detect, bool closeGroup)
         std::printf("selected %ld-%ld\n", static_cast<long>(selected.cpMin), static_cast<long>(selected.cpMax));
         std::fflush(stdout);
         Type(edit, "x");
+    } else if (name.rfind("linkclick-", 0) == 0) {
+        // A long word put over a link takes the link's format; a click on it.
+        const std::string tail = name.substr(10);
+        const bool loaded = tail.rfind("loaded-", 0) == 0;
+        const std::string letters(std::stoul(loaded ? tail.substr(7) : tail), 'a');
+        SendMessageA(edit, EM_SETEVENTMASK, 0, std::getenv("LINKS_NOEVENTS") ? 0 : ENM_LINK);
+        SendMessageA(edit, EM_AUTOURLDETECT, TRUE, 0);
+        bare.StreamIn(loaded ? "o xwords see http://" + letters : "o xwords see http://example.com/abcdef ");
+        SendMessageA(edit, EM_AUTOURLDETECT, detect, 0);
+        if (!loaded) {
+            Select(edit, 13, 39);
+            SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(letters.c_str()));
+        }
+        std::printf("link %d\n", IsLink(edit, 20, 21));
+        std::fflush(stdout);
+        const LPARAM at = MAKELPARAM(240, 30);
+        SendMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(edit, WM_LBUTTONUP, 0, at);
     } else if (name.rfind("long-", 0) == 0) {
         const bool url = name.rfind("long-url", 0) == 0;
         const std::string word = (url ? "http://" : "") + std::string(10000, 'a');

@@ -17,6 +17,14 @@ ShellOpenHandler& Handler()
 // still running after this long has taken the page.
 constexpr DWORD LauncherMilliseconds = 5000;
 
+// Wine's shell builds the command that opens a target in a buffer of about a
+// thousand characters and overruns it with a longer target (980 characters
+// open, 989 end the process, 3,000 overflow its stack), which a link of one
+// long word reaches. The program's own path goes into that buffer too.
+constexpr std::size_t LongestTarget = 1024 - MAX_PATH - 4;
+
+bool ShellCanTake(const std::string& target) { return target.size() <= LongestTarget; }
+
 bool LauncherSucceeded(const KernelHandle& process)
 {
     if (!process.Valid() || WaitForSingleObject(process.Get(), LauncherMilliseconds) != WAIT_OBJECT_0)
@@ -30,6 +38,8 @@ void SetShellOpenHandler(ShellOpenHandler handler) { Handler() = std::move(handl
 
 bool OpenWithShell(const std::string& target)
 {
+    if (!ShellCanTake(target))
+        return false;
     if (Handler())
         return Handler()(target);
     SHELLEXECUTEINFOA request{};
@@ -44,6 +54,8 @@ bool OpenWithShell(const std::string& target)
 
 bool OpenWebPageWithShell(const std::string& file)
 {
+    if (!ShellCanTake(file))
+        return false;
     if (Handler())
         return Handler()(file);
     SHELLEXECUTEINFOA request{};

@@ -13,7 +13,8 @@ bool OpenWithShell(const std::string& target);
 // library has none). False also when the shell's launcher found no browser.
 bool OpenWebPageWithShell(const std::string& file);
 
-// Both functions above go to the handler when there is one.
+// Both functions above refuse (false) a target longer than the shell can
+// take, and go to the handler when there is one.
 using ShellOpenHandler = std::function<bool(const std::string& target)>;
 // An empty handler restores the real shell.
 void SetShellOpenHandler(ShellOpenHandler handler);

@@ -8,6 +8,7 @@
 #include "Menus.h"
 #include "OutlineOnDiskTest.h"
 #include "PressKey.h"
+#include "ShellOpen.h"
 
 #include <cstdlib>
 #include <random>
@@ -30,6 +31,29 @@ std::string WithoutCarriageReturns(std::string text)
 class RandomSession : public OutlineOnDiskTest {
 protected:
     std::mt19937 random_;
+
+    // A clicked page link that names no page is told with a box, which a
+    // person closes; any other box fails the session at its end.
+    std::vector<std::string> boxTexts_;
+    MessageBoxHandler boxesBefore_;
+
+    void SetUp() override
+    {
+        OutlineOnDiskTest::SetUp();
+        // Links clicked in the session open nothing outside it.
+        SetShellOpenHandler([](const std::string&) { return true; });
+        boxesBefore_ = Application.GetMessageBoxHandler();
+        Application.SetMessageBoxHandler([this](const MessageBoxRequest& request) {
+            boxTexts_.push_back(request.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        Application.SetMessageBoxHandler(boxesBefore_);
+        SetShellOpenHandler(nullptr);
+        OutlineOnDiskTest::TearDown();
+    }
 
     int Below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
     HWND EditorWindow() { return Editor().Handle(); }
@@ -65,10 +89,15 @@ protected:
     {
         RECT client{};
         GetClientRect(EditorWindow(), &client);
-        const LPARAM at = MAKELPARAM(Below(std::max<int>(1, client.right)), Below(std::max<int>(1, client.bottom)));
+        const int x = Below(std::max<int>(1, client.right));
+        const int y = Below(std::max<int>(1, client.bottom));
+        const LPARAM at = MAKELPARAM(x, y);
         PostMessageA(EditorWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageA(EditorWindow(), WM_LBUTTONUP, 0, at);
-        if (Below(2)) {
+        const bool twice = Below(2) != 0;
+        if (std::getenv("QUILLO_SESSION_TRACE"))
+            std::fprintf(stderr, "  %s at %d,%d\n", twice ? "double-click" : "click", x, y);
+        if (twice) {
             PostMessageA(EditorWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
             PostMessageA(EditorWindow(), WM_LBUTTONUP, 0, at);
         }
@@ -155,6 +184,7 @@ TEST_F(RandomSession, NeverEndsQuilloAndEverySaveReadsBack)
             const CHARRANGE selection = Editor().GetSelection();
             std::fprintf(stderr, "event %lu kind %d: %d characters, selection %ld-%ld\n", event, kind,
                          Editor().TextLength(), static_cast<long>(selection.cpMin), static_cast<long>(selection.cpMax));
+            std::fprintf(stderr, "  text %.80s\n", Editor().GetTextRange(0, 80).c_str());
         }
         if (kind < 15)
             FocusEditor();
@@ -190,6 +220,8 @@ TEST_F(RandomSession, NeverEndsQuilloAndEverySaveReadsBack)
     FocusEditor();
     Command("mSave");
     ExpectSavedAsShown(path);
+    for (const std::string& text : boxTexts_)
+        EXPECT_EQ(text, "Cannot resolve link!\nPage moved or deleted?");
     std::printf("random session: seed %lu, %lu events, %d saves, %d pages\n", seed, events, saves + 1,
                 Tree().Items().Count());
 }

@@ -27,12 +27,26 @@ void PrintFrames(const CONTEXT& context)
 #endif
 }
 
+// Which module the fault was in (ours, or a system library's), and where in it.
+void PrintModule(const void* address)
+{
+    HMODULE module = nullptr;
+    char name[MAX_PATH] = "";
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(address), &module) ||
+        !GetModuleFileNameA(module, name, sizeof name))
+        return;
+    std::fprintf(stderr, "  in %s+0x%lx\n", name,
+                 static_cast<unsigned long>(static_cast<const char*>(address) - reinterpret_cast<const char*>(module)));
+}
+
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::fprintf(stderr, "\nCrash 0x%08lx at %p in %s.%s\n", exception->ExceptionRecord->ExceptionCode,
                  exception->ExceptionRecord->ExceptionAddress, test ? test->test_suite_name() : "-",
                  test ? test->name() : "-");
+    PrintModule(exception->ExceptionRecord->ExceptionAddress);
     PrintFrames(*exception->ContextRecord);
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 3);
