@@ -6,6 +6,8 @@
 //     file_dialog_names_bench            all cases, one line each
 //     file_dialog_names_bench CASE...    one case (the child)
 
+#include "BenchFaults.h"
+
 #include <windows.h>
 
 #include <cderr.h>
@@ -96,17 +98,9 @@ std::string LongPath(size_t length, bool existingDir)
     return path + ".kbf";
 }
 
-LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault)
-{
-    TerminateProcess(GetCurrentProcess(), fault->ExceptionRecord->ExceptionCode);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
 int RunChild(const Case& c)
 {
-    // A fault ends the child at once with its code, instead of the crash
-    // window, which waits for a person.
-    SetUnhandledExceptionFilter(EndOnFault);
+    EndThisProcessOnFault();
     g_typed = LongPath(c.length, c.existingDir);
     std::vector<char> file(c.capacity, '\0');
     OPENFILENAMEA record{};

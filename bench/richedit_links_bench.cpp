@@ -10,6 +10,7 @@
 //   inside a line's last word (LINKS_KEY=L, D, B: Ctrl+Left, Delete, Back)
 
 #include "BenchBareRichEdit.h"
+#include "BenchFaults.h"
 
 #include <windows.h>
 #include <richedit.h>
@@ -303,7 +304,9 @@ std::string Outcome(const std::string& name, bool detect, bool closeGroup, const
     CloseHandle(nothing);
     if (!started)
         return "cannot start";
-    WaitForSingleObject(process.hProcess, INFINITE);
+    // A child that neither ends nor faults is hung in the control.
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_TIMEOUT)
+        TerminateProcess(process.hProcess, WAIT_TIMEOUT);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
@@ -319,6 +322,7 @@ std::string Outcome(const std::string& name, bool detect, bool closeGroup, const
 int main(int argc, char** argv)
 {
     if (argc >= 4) {
+        EndThisProcessOnFault();
         RunCase(argv[1], std::strcmp(argv[2], "detect") == 0, std::strcmp(argv[3], "close") == 0);
         return 0;
     }
