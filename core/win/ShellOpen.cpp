@@ -25,6 +25,18 @@ constexpr std::size_t LongestTarget = 1024 - MAX_PATH - 4;
 
 bool ShellCanTake(const std::string& target) { return target.size() <= LongestTarget; }
 
+// A failed open is silent: the shell must not put up a box of its own.
+SHELLEXECUTEINFOA OpenRequest(const std::string& target, ULONG mask)
+{
+    SHELLEXECUTEINFOA request{};
+    request.cbSize = sizeof request;
+    request.fMask = SEE_MASK_FLAG_NO_UI | mask;
+    request.lpVerb = "open";
+    request.lpFile = target.c_str();
+    request.nShow = SW_SHOWNORMAL;
+    return request;
+}
+
 bool LauncherSucceeded(const KernelHandle& process)
 {
     if (!process.Valid() || WaitForSingleObject(process.Get(), LauncherMilliseconds) != WAIT_OBJECT_0)
@@ -42,13 +54,7 @@ bool OpenWithShell(const std::string& target)
         return false;
     if (Handler())
         return Handler()(target);
-    SHELLEXECUTEINFOA request{};
-    request.cbSize = sizeof request;
-    // A failed open is silent: the shell must not put up a box of its own.
-    request.fMask = SEE_MASK_FLAG_NO_UI;
-    request.lpVerb = "open";
-    request.lpFile = target.c_str();
-    request.nShow = SW_SHOWNORMAL;
+    SHELLEXECUTEINFOA request = OpenRequest(target, 0);
     return ShellExecuteExA(&request) != FALSE;
 }
 
@@ -58,13 +64,8 @@ bool OpenWebPageWithShell(const std::string& file)
         return false;
     if (Handler())
         return Handler()(file);
-    SHELLEXECUTEINFOA request{};
-    request.cbSize = sizeof request;
-    request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_CLASSNAME | SEE_MASK_NOCLOSEPROCESS;
+    SHELLEXECUTEINFOA request = OpenRequest(file, SEE_MASK_CLASSNAME | SEE_MASK_NOCLOSEPROCESS);
     request.lpClass = "htmlfile";
-    request.lpVerb = "open";
-    request.lpFile = file.c_str();
-    request.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExA(&request))
         return false;
     return LauncherSucceeded(KernelHandle(request.hProcess));
